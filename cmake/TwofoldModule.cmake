@@ -1,0 +1,40 @@
+# Helpers that keep every module's CMakeLists to a couple of lines.
+
+set(TF_WARNINGS -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+
+# tf_module(NAME [DEPS mod...] [LIBS lib...]): static library tf_NAME from platform/NAME/*.cpp.
+function(tf_module name)
+  cmake_parse_arguments(M "" "" "DEPS;LIBS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(srcs)
+    add_library(tf_${name} STATIC ${srcs})
+    set(vis PUBLIC)
+  else()
+    add_library(tf_${name} INTERFACE)
+    set(vis INTERFACE)
+  endif()
+  target_include_directories(tf_${name} ${vis} ${CMAKE_SOURCE_DIR})
+  if(srcs)
+    target_compile_options(tf_${name} PRIVATE ${TF_WARNINGS})
+  endif()
+  foreach(d ${M_DEPS})
+    target_link_libraries(tf_${name} ${vis} tf_${d})
+  endforeach()
+  if(M_LIBS)
+    target_link_libraries(tf_${name} ${vis} ${M_LIBS})
+  endif()
+endfunction()
+
+# tf_test(NAME SOURCES... DEPS mod...): one test binary per module, cases found by CTest.
+function(tf_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(test_${name} ${T_SOURCES})
+  target_compile_options(test_${name} PRIVATE ${TF_WARNINGS})
+  target_include_directories(test_${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  foreach(d ${T_DEPS})
+    target_link_libraries(test_${name} PRIVATE tf_${d})
+  endforeach()
+  target_link_libraries(test_${name} PRIVATE GTest::gtest GTest::gtest_main)
+  gtest_discover_tests(test_${name} WORKING_DIRECTORY ${CMAKE_SOURCE_DIR} DISCOVERY_MODE PRE_TEST
+                       PROPERTIES ENVIRONMENT "TF_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+endfunction()

@@ -1,0 +1,47 @@
+// Handle table.
+#include "platform/core/object.h"
+
+#include <cassert>
+
+namespace tf {
+
+std::vector<HandleTable::Entry>& HandleTable::Entries() {
+  static std::vector<Entry> entries(1);  // slot 0 is the empty handle
+  return entries;
+}
+
+namespace {
+std::uint32_t gFreeHead = 0;
+std::size_t gLive = 0;
+}  // namespace
+
+std::uint32_t HandleTable::Register(Object* o, std::uint32_t* generation) {
+  auto& e = Entries();
+  std::uint32_t index;
+  if (gFreeHead) {
+    index = gFreeHead;
+    gFreeHead = e[index].nextFree;
+  } else {
+    index = static_cast<std::uint32_t>(e.size());
+    e.emplace_back();
+  }
+  e[index].object = o;
+  *generation = e[index].generation;
+  ++gLive;
+  return index;
+}
+
+void HandleTable::Unregister(std::uint32_t index) {
+  auto& e = Entries();
+  assert(index > 0 && index < e.size());
+  Entry& s = e[index];
+  s.object = nullptr;
+  ++s.generation;
+  s.nextFree = gFreeHead;
+  gFreeHead = index;
+  --gLive;
+}
+
+std::size_t HandleTable::LiveCount() { return gLive; }
+
+}  // namespace tf

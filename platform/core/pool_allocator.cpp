@@ -1,0 +1,70 @@
+// Size-class free lists.
+#include "platform/core/pool_allocator.h"
+
+#include <cstdlib>
+#include <new>
+
+namespace tf {
+namespace {
+
+constexpr std::size_t kGranule = 16;
+constexpr std::size_t kMaxPooled = 2048;
+constexpr std::size_t kClasses = kMaxPooled / kGranule;
+constexpr std::size_t kChunkBytes = 64 * 1024;
+
+struct FreeNode {
+  FreeNode* next;
+};
+
+struct Pools {
+  FreeNode* heads[kClasses] = {};
+  std::size_t chunks = 0;
+};
+
+Pools& State() {
+  static Pools pools;
+  return pools;
+}
+
+std::size_t ClassOf(std::size_t size) { return (size + kGranule - 1) / kGranule - 1; }
+
+}  // namespace
+
+void* PoolAllocator::Allocate(std::size_t size) {
+  if (size == 0) size = 1;
+  if (size > kMaxPooled) return ::operator new(size);
+  Pools& p = State();
+  const std::size_t c = ClassOf(size);
+  if (!p.heads[c]) {
+    const std::size_t block = (c + 1) * kGranule;
+    const std::size_t count = kChunkBytes / block > 0 ? kChunkBytes / block : 1;
+    char* chunk = static_cast<char*>(::operator new(block * count));
+    ++p.chunks;
+    for (std::size_t i = 0; i < count; ++i) {
+      auto* n = reinterpret_cast<FreeNode*>(chunk + i * block);
+      n->next = p.heads[c];
+      p.heads[c] = n;
+    }
+  }
+  FreeNode* n = p.heads[c];
+  p.heads[c] = n->next;
+  return n;
+}
+
+void PoolAllocator::Free(void* ptr, std::size_t size) {
+  if (!ptr) return;
+  if (size == 0) size = 1;
+  if (size > kMaxPooled) {
+    ::operator delete(ptr);
+    return;
+  }
+  Pools& p = State();
+  auto* n = static_cast<FreeNode*>(ptr);
+  const std::size_t c = ClassOf(size);
+  n->next = p.heads[c];
+  p.heads[c] = n;
+}
+
+std::size_t PoolAllocator::ChunkCount() { return State().chunks; }
+
+}  // namespace tf

@@ -1,0 +1,22 @@
+// The platform services a world offers its components; set by the app, tests or tools.
+#pragma once
+
+namespace tf {
+
+class ProgressStore;
+class Haptics;
+class Analytics;
+class AdNetwork;
+class Input;
+class AudioDevice;
+
+struct Services {
+  ProgressStore* store = nullptr;
+  Haptics* haptics = nullptr;
+  Analytics* analytics = nullptr;
+  AdNetwork* ads = nullptr;
+  Input* input = nullptr;
+  AudioDevice* audio = nullptr;
+};
+
+}  // namespace tf

@@ -1,0 +1,188 @@
+// The world: owns the scene's objects and runs the frame in its fixed phase order.
+//
+// Sections: systems · objects and components · cloning · removal · scenes · the frame
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/field_io.h"
+#include "platform/core/random.h"
+#include "platform/core/routine_scheduler.h"
+#include "platform/core/services.h"
+#include "platform/core/step_list.h"
+#include "platform/core/time.h"
+
+namespace tf {
+
+class Component;
+class SceneObject;
+class TypeInfo;
+class World;
+
+// ---- systems ------------------------------------------------------------------------------------
+
+// The engine modules' hooks into the frame (input, physics, tweens, animators, camera, render).
+enum class Phase {
+  Input,            // 1: sample touches
+  PhysicsStep,      // 3: after the per-physics-step steps of each fixed step
+  Motion,           // 6: tweens and path animations
+  Animation,        // 6: animators, after tweens
+  CameraPlacement,  // 7: after the after-every-frame steps
+  Render,           // 8
+  Count
+};
+
+class WorldSystem {
+ public:
+  virtual ~WorldSystem() = default;
+  virtual void Run(World& world, Phase phase) = 0;
+  // Everything of the old scene is gone; drop what refers to it.
+  virtual void OnSceneUnload(World&) {}
+};
+
+class World {
+ public:
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  Time& GetTime() { return time_; }
+  const Time& GetTime() const { return time_; }
+  Random& GetRandom() { return random_; }
+  Services& GetServices() { return services_; }
+  RoutineScheduler& Routines() { return routines_; }
+
+  // Systems of one phase run in ascending `order`.
+  void AddSystem(Phase phase, WorldSystem* system, int order = 0);
+  void RemoveSystem(WorldSystem* system);
+
+  // ---- objects and components ----
+
+  SceneObject* CreateObject(std::string_view name, SceneObject* parent = nullptr);
+  // Adds a component; outside a load its creation step runs at once if the object is active.
+  Component* AddComponent(SceneObject& object, const TypeInfo& type);
+  template <class T>
+  T* AddComponent(SceneObject& object) {
+    return static_cast<T*>(AddComponent(object, TypeOf<T>()));
+  }
+  const std::vector<SceneObject*>& Roots() const { return roots_; }
+  // The first active object with this tag, searched over the scene in hierarchy order.
+  SceneObject* FindWithTag(std::string_view tag) const;
+  // Objects kept here are templates: outside the hierarchy, never updated, never drawn.
+  SceneObject& TemplateStore() { return *templateStore_; }
+  SceneObject* MakeTemplate(std::string_view name);
+
+  // While loading, creation steps wait; EndLoad runs them across every new component in execution
+  // order (stable within one order), then enable steps follow each creation step.
+  void BeginLoad();
+  void EndLoad();
+  bool Loading() const { return loadDepth_ > 0; }
+
+  // ---- cloning ----
+
+  // Deep copy of `original` and everything below it. Under `parent` (null: scene root) the clone
+  // keeps the original's local placement. Creation steps run inside the call.
+  SceneObject* Clone(const SceneObject& original, SceneObject* parent = nullptr);
+  // As above, placed at a world position and rotation.
+  SceneObject* Clone(const SceneObject& original, const Vec3& position, const Quat& rotation,
+                     SceneObject* parent = nullptr);
+
+  // ---- removal ----
+
+  // Takes effect at the end of the frame (or after `delay` seconds, at the end of that frame).
+  void Destroy(SceneObject* object, float delay = 0);
+  void Destroy(Component* component, float delay = 0);
+  // At once. Only outside a frame (tests, tools, unloading): during a frame use Destroy().
+  void DestroyNow(SceneObject* object);
+
+  // ---- scenes ----
+
+  using SceneLoader = std::function<bool(World&, const std::string& name)>;
+  void SetSceneLoader(SceneLoader loader) { sceneLoader_ = std::move(loader); }
+  // Loads at the end of the current frame: the old scene and its routines end first.
+  void RequestSceneLoad(std::string_view name);
+  // Unloads the current scene and loads `name` now (start-up, tests). False if loading failed.
+  bool LoadSceneNow(const std::string& name);
+  // Unloads everything except objects kept across scenes.
+  void UnloadScene();
+  const std::string& SceneName() const { return sceneName_; }
+  // Keeps a root object (and its tree) alive across scene loads.
+  void KeepAcrossScenes(SceneObject* root);
+  // Counts completed scene loads; tests use it to see a reload happened.
+  int SceneLoadCount() const { return sceneLoads_; }
+
+  // ---- the frame ----
+
+  // Runs one frame of `dt` seconds (capped at Time::maxDeltaTime), all phases in order.
+  void Frame(float dt);
+  bool InFrame() const { return inFrame_; }
+
+  // Internal to core: lifecycle bookkeeping.
+  void ActivateComponents(SceneObject& o);
+  void DeactivateComponents(SceneObject& o);
+  void EnableComponent(Component& c);
+  void DisableComponent(Component& c);
+  void AddRoot(SceneObject* o);
+  void RemoveRoot(SceneObject* o);
+
+ private:
+  void CreateComponent(Component& c);
+  void RunFirstFrameSteps();
+  void RunPhysics();
+  void RunSystems(Phase p);
+  void ProcessRemovals();
+  void DestroyTree(SceneObject* o);
+  void DestroyComponentNow(Component* c);
+  void RecycleObject(SceneObject* o);
+  void DropFromQueues(Component* c);
+  SceneObject* CloneTree(const SceneObject& src, SceneObject* parent);
+  void CopyComponents(const SceneObject& src);
+
+  Time time_;
+  Random random_;
+  Services services_;
+  RoutineScheduler routines_;
+  double physicsAccumulator_ = 0;
+
+  struct SystemEntry {
+    Phase phase;
+    int order;
+    WorldSystem* system;
+  };
+  std::vector<SystemEntry> systems_;
+
+  std::vector<SceneObject*> roots_;
+  SceneObject* templateStore_ = nullptr;
+  std::vector<SceneObject*> spareObjects_;  // recycled for clones
+
+  StepList frameSteps_, physicsSteps_, lateSteps_;
+  std::vector<Component*> firstFrameQueue_, firstFrameScratch_;
+  std::vector<Component*> loadCreated_;  // awaiting creation at EndLoad
+  std::vector<std::size_t> loadMarks_;
+  int loadDepth_ = 0;
+  std::vector<SceneObject*> destroyScratch_;
+
+  struct Removal {
+    RefBase target;
+    bool isComponent;
+    double at;
+  };
+  std::vector<Removal> removals_, removalScratch_;
+
+  // Clone scratch, kept to avoid allocating per clone.
+  CloneMap cloneMap_;
+  std::vector<std::pair<const SceneObject*, SceneObject*>> cloneObjects_;
+  std::vector<std::pair<const Component*, Component*>> cloneComponents_;
+
+  SceneLoader sceneLoader_;
+  std::string sceneName_, pendingScene_;
+  bool scenePending_ = false;
+  int sceneLoads_ = 0;
+  bool inFrame_ = false;
+};
+
+}  // namespace tf
