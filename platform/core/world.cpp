@@ -28,6 +28,11 @@ World::~World() {
   for (SceneObject* o : spareObjects_) delete o;
 }
 
+std::size_t detail::NextModuleId() {
+  static std::size_t next = 0;
+  return next++;
+}
+
 // ---- systems ----------------------------------------------------------------------------------------
 
 void World::AddSystem(Phase phase, WorldSystem* system, int order) {

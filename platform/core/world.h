@@ -43,6 +43,15 @@ class WorldSystem {
   virtual void OnSceneUnload(World&) {}
 };
 
+namespace detail {
+std::size_t NextModuleId();
+template <class T>
+std::size_t ModuleId() {
+  static const std::size_t id = NextModuleId();
+  return id;
+}
+}  // namespace detail
+
 class World {
  public:
   World();
@@ -55,6 +64,19 @@ class World {
   Random& GetRandom() { return random_; }
   Services& GetServices() { return services_; }
   RoutineScheduler& Routines() { return routines_; }
+
+  // Per-world engine modules (tween system, physics world...), found by type without a search.
+  template <class T>
+  void SetModule(T* module) {
+    const std::size_t id = detail::ModuleId<T>();
+    if (modules_.size() <= id) modules_.resize(id + 1, nullptr);
+    modules_[id] = module;
+  }
+  template <class T>
+  T* GetModule() const {
+    const std::size_t id = detail::ModuleId<T>();
+    return id < modules_.size() ? static_cast<T*>(modules_[id]) : nullptr;
+  }
 
   // Systems of one phase run in ascending `order`.
   void AddSystem(Phase phase, WorldSystem* system, int order = 0);
@@ -154,6 +176,7 @@ class World {
     WorldSystem* system;
   };
   std::vector<SystemEntry> systems_;
+  std::vector<void*> modules_;
 
   std::vector<SceneObject*> roots_;
   SceneObject* templateStore_ = nullptr;

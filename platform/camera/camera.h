@@ -1,0 +1,47 @@
+// The camera component: perspective projection and conversions between world and screen.
+#pragma once
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+
+namespace tf {
+
+struct Ray {
+  Vec3 origin{0};
+  Vec3 direction{0, 0, 1};  // unit length
+  Vec3 At(float t) const { return origin + direction * t; }
+};
+
+// Screen coordinates are pixels with x to the right and y up from the bottom-left corner.
+class Camera : public Component {
+  TF_COMPONENT(Camera, Component)
+ public:
+  float fieldOfView = 60;  // vertical, degrees
+  float nearPlane = 0.1f;
+  float farPlane = 500;
+  Color background{0.55f, 0.78f, 0.95f, 1};
+  bool isMain = false;  // the camera the game draws with and aims through
+
+  static void Declare(TypeBuilder<Camera>& t);
+
+  // The screen the camera draws to, in pixels (set by the app from the window or --screen).
+  static void SetScreenSize(int width, int height);
+  static Vec2 ScreenSize();
+
+  // The enabled camera marked isMain, else the first enabled camera; null when there is none.
+  static Camera* Main();
+
+  Mat4 ViewMatrix() const;
+  Mat4 ProjectionMatrix() const;
+  Mat4 ViewProjection() const { return ProjectionMatrix() * ViewMatrix(); }
+  // Screen pixel and depth (distance along the view axis); z < 0 means behind the camera.
+  Vec3 WorldToScreen(const Vec3& world) const;
+  // The point at `depth` along the view axis under the screen pixel (x, y).
+  Vec3 ScreenToWorld(const Vec3& screenAndDepth) const;
+  // The ray from the camera through the screen pixel (x, y).
+  Ray ScreenPointToRay(const Vec2& screen) const;
+
+  void OnEnable() override;
+  void OnDisable() override;
+};
+
+}  // namespace tf
