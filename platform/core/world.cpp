@@ -26,6 +26,8 @@ World::~World() {
   while (templateStore_->ChildCount()) DestroyTree(templateStore_->Child(templateStore_->ChildCount() - 1));
   delete templateStore_;
   for (SceneObject* o : spareObjects_) delete o;
+  systems_.clear();
+  while (!owned_.empty()) owned_.pop_back();  // last installed goes first
 }
 
 std::size_t detail::NextModuleId() {

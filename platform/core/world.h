@@ -78,6 +78,14 @@ class World {
     return id < modules_.size() ? static_cast<T*>(modules_[id]) : nullptr;
   }
 
+  // The world keeps `system` alive until it is destroyed (after its objects).
+  template <class T>
+  T& Adopt(std::unique_ptr<T> system) {
+    T& ref = *system;
+    owned_.push_back(std::move(system));
+    return ref;
+  }
+
   // Systems of one phase run in ascending `order`.
   void AddSystem(Phase phase, WorldSystem* system, int order = 0);
   void RemoveSystem(WorldSystem* system);
@@ -177,6 +185,7 @@ class World {
   };
   std::vector<SystemEntry> systems_;
   std::vector<void*> modules_;
+  std::vector<std::unique_ptr<WorldSystem>> owned_;
 
   std::vector<SceneObject*> roots_;
   SceneObject* templateStore_ = nullptr;
