@@ -1,0 +1,111 @@
+// The progress file's text: strict reading through nlohmann's SAX interface, so that duplicate
+// keys (which its DOM parser silently collapses) and non-integers are caught.
+#include "platform/store/progress_json.h"
+
+#include <cstdint>
+#include <limits>
+#include <nlohmann/json.hpp>
+
+namespace tf {
+namespace {
+
+using json = nlohmann::json;
+
+class ProgressSax {
+ public:
+  explicit ProgressSax(ProgressMap& values) : values_(values) {}
+
+  const std::string& Error() const { return error_; }
+
+  bool null() { return Scalar("null"); }
+  bool boolean(bool) { return Scalar("a boolean"); }
+  bool number_integer(json::number_integer_t v) { return Integer(v, std::to_string(v)); }
+  bool number_unsigned(json::number_unsigned_t v) {
+    if (depth_ == 0) return Scalar("a number");
+    if (v > static_cast<json::number_unsigned_t>(std::numeric_limits<int32_t>::max()))
+      return OutOfRange(std::to_string(v));
+    return Integer(static_cast<int64_t>(v), std::to_string(v));
+  }
+  bool number_float(json::number_float_t, const json::string_t& text) {
+    // Integers beyond 64 bits arrive here too; they are just as unusable.
+    return depth_ == 1 ? Fail("key \"" + key_ + "\" holds " + text + ", not a 32-bit integer")
+                       : Scalar("a number");
+  }
+  bool string(json::string_t&) { return Scalar("a string"); }
+  bool binary(json::binary_t&) { return Scalar("binary data"); }
+
+  bool start_object(std::size_t) {
+    if (depth_ == 0) {
+      depth_ = 1;
+      return true;
+    }
+    return Scalar("an object");
+  }
+  bool key(json::string_t& key) {
+    if (values_.find(key) != values_.end()) return Fail("duplicate key \"" + key + "\"");
+    key_ = key;
+    return true;
+  }
+  bool end_object() {
+    depth_ = 0;
+    return true;
+  }
+  bool start_array(std::size_t) { return Scalar("an array"); }
+  bool end_array() { return true; }
+
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& ex) {
+    // Keep nlohmann's own wording ("parse error at line 1, column 9: ...") without its tag.
+    std::string what = ex.what();
+    if (auto close = what.find("] "); what.rfind("[json.exception", 0) == 0 && close != std::string::npos)
+      what.erase(0, close + 2);
+    return Fail("not valid JSON (" + what + ")");
+  }
+
+ private:
+  bool Scalar(const char* kind) {
+    if (depth_ == 0) return Fail(std::string("the top level is ") + kind + ", not an object");
+    return Fail("key \"" + key_ + "\" holds " + kind + ", not a 32-bit integer");
+  }
+  bool OutOfRange(const std::string& text) {
+    return Fail("key \"" + key_ + "\" holds " + text + ", outside the 32-bit range");
+  }
+  bool Integer(int64_t v, const std::string& text) {
+    if (depth_ == 0) return Scalar("a number");
+    if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max())
+      return OutOfRange(text);
+    values_.emplace(key_, static_cast<int32_t>(v));
+    return true;
+  }
+  bool Fail(std::string error) {
+    if (error_.empty()) error_ = std::move(error);
+    return false;
+  }
+
+  ProgressMap& values_;
+  std::string key_;
+  std::string error_;
+  int depth_ = 0;
+};
+
+}  // namespace
+
+std::string ParseProgressJson(std::string_view text, ProgressMap& values) {
+  values.clear();
+  ProgressSax sax(values);
+  bool ok = false;
+  try {
+    ok = json::sax_parse(text.begin(), text.end(), &sax);
+  } catch (const std::exception& ex) {
+    return std::string("not valid JSON (") + ex.what() + ")";
+  }
+  if (!ok) return sax.Error().empty() ? "not valid JSON" : sax.Error();
+  return {};
+}
+
+std::string FormatProgressJson(const ProgressMap& values) {
+  json object = json::object();
+  for (const auto& [key, value] : values) object[key] = value;
+  return object.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+}
+
+}  // namespace tf

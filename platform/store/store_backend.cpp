@@ -1,0 +1,16 @@
+// Names of load results, for logs and test output.
+#include "platform/store/store_backend.h"
+
+namespace tf {
+
+const char* ToString(LoadResult result) {
+  switch (result) {
+    case LoadResult::Fresh: return "fresh";
+    case LoadResult::Loaded: return "loaded";
+    case LoadResult::Recovered: return "recovered";
+    case LoadResult::Lost: return "lost";
+  }
+  return "?";
+}
+
+}  // namespace tf
