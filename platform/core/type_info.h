@@ -32,7 +32,8 @@ struct FieldInfo {
   void (*write)(nlohmann::json&, const void* field, FieldWriter&) = nullptr;
   void (*copy)(void* dst, const void* src, const CloneMap&) = nullptr;
   bool (*isSet)(const void* field) = nullptr;  // for references: non-empty
-  const TypeInfo* refType = nullptr;           // component type a reference points at, if any
+  // Component type a reference points at, if any. A function, since a type may refer to itself.
+  const TypeInfo* (*refType)() = nullptr;
   bool isObjectRef = false;
 
   void* In(void* owner) const { return static_cast<char*>(owner) + offset; }
@@ -176,7 +177,7 @@ class TypeBuilder {
     f.copy = [](void* d, const void* s, const CloneMap& m) { FieldTraits<M>::Copy(*static_cast<M*>(d), *static_cast<const M*>(s), m); };
     if constexpr (requires { FieldTraits<M>::IsSet(std::declval<const M&>()); })
       f.isSet = [](const void* p) { return FieldTraits<M>::IsSet(*static_cast<const M*>(p)); };
-    if constexpr (requires { FieldTraits<M>::RefType(); }) f.refType = FieldTraits<M>::RefType();
+    if constexpr (requires { FieldTraits<M>::RefType(); }) f.refType = &FieldTraits<M>::RefType;
     if constexpr (requires { FieldTraits<M>::kIsObjectRef; }) f.isObjectRef = FieldTraits<M>::kIsObjectRef;
     info_.fields.push_back(std::move(f));
     return FieldHandle(info_.fields.back());

@@ -1,0 +1,156 @@
+// Step order: loading, creation in execution order, first frames, clones, enabling.
+#include <gtest/gtest.h>
+
+#include "tests/core/core_test_types.h"
+
+namespace tf {
+namespace {
+
+using test::Journal;
+using test::Recorder;
+constexpr float kDt = 1.0f / 60;
+
+TEST(Lifecycle, LoadRunsEveryCreationStepInExecutionOrderBeforeAnyFirstFrame) {
+  World w;
+  Journal().clear();
+  w.BeginLoad();
+  w.AddComponent<test::LateRecorder>(*w.CreateObject("chest"));
+  w.AddComponent<Recorder>(*w.CreateObject("a"));
+  w.AddComponent<test::EarlyRecorder>(*w.CreateObject("level"));
+  w.AddComponent<Recorder>(*w.CreateObject("b"));
+  EXPECT_TRUE(Journal().empty());  // nothing runs while the scene is still being built
+  w.EndLoad();
+  EXPECT_EQ(Journal(), (std::vector<std::string>{"level.create", "level.enable", "a.create", "a.enable", "b.create",
+                                                 "b.enable", "chest.create", "chest.enable"}));
+  Journal().clear();
+  w.Frame(kDt);
+  EXPECT_EQ(Journal(), (std::vector<std::string>{"level.first", "a.first", "b.first", "chest.first"}));
+}
+
+TEST(Lifecycle, InactiveObjectsAreCreatedOnFirstActivationAndStartTheFrameAfter) {
+  World w;
+  Journal().clear();
+  w.BeginLoad();
+  SceneObject* o = w.CreateObject("late");
+  o->SetActive(false);
+  auto* r = w.AddComponent<Recorder>(*o);
+  w.EndLoad();
+  for (int i = 0; i < 3; ++i) w.Frame(kDt);
+  EXPECT_TRUE(Journal().empty());
+  o->SetActive(true);
+  EXPECT_EQ(Journal(), (std::vector<std::string>{"late.create", "late.enable"}));
+  EXPECT_EQ(r->frames, 0);
+  w.Frame(kDt);
+  EXPECT_EQ(Journal().back(), "late.first");
+  EXPECT_EQ(r->frames, 1);
+}
+
+TEST(Lifecycle, DisabledComponentsGetNoStepsAndStartWhenEnabled) {
+  World w;
+  Journal().clear();
+  SceneObject* o = w.CreateObject("o");
+  w.BeginLoad();
+  auto* r = w.AddComponent<Recorder>(*o);
+  r->SetEnabled(false);
+  w.EndLoad();
+  w.Frame(kDt);
+  w.Frame(kDt);
+  EXPECT_EQ(r->frames, 0);
+  EXPECT_EQ(r->physics, 0);
+  EXPECT_EQ(Journal(), (std::vector<std::string>{"o.create"}));
+  r->SetEnabled(true);
+  w.Frame(kDt);
+  EXPECT_EQ(Journal(), (std::vector<std::string>{"o.create", "o.enable", "o.first"}));
+  EXPECT_EQ(r->frames, 1);
+}
+
+TEST(Lifecycle, CloneCreatesInsideTheCallAndStartsNextFrame) {
+  World w;
+  SceneObject* tmpl = w.MakeTemplate("bullet");
+  w.AddComponent<Recorder>(*tmpl);
+  Journal().clear();
+  w.Frame(kDt);
+  EXPECT_TRUE(Journal().empty());  // templates are never updated
+  SceneObject* c = w.Clone(*tmpl);
+  EXPECT_EQ(Journal(), (std::vector<std::string>{"bullet.create", "bullet.enable"}));
+  auto* r = c->GetComponent<Recorder>();
+  EXPECT_EQ(r->frames, 0);
+  w.Frame(kDt);
+  EXPECT_EQ(Journal().back(), "bullet.first");
+  EXPECT_EQ(r->frames, 1);
+}
+
+// A component that clones during its own frame step: the clone must wait for the next frame.
+struct Spawner : Component {
+  TF_COMPONENT(Spawner, Component)
+ public:
+  Ref<SceneObject> tmpl;
+  Ref<SceneObject> spawned;
+  void OnFrame() override {
+    if (!spawned) spawned = GetWorld().Clone(*tmpl.Get());
+  }
+};
+
+TEST(Lifecycle, CloneMadeDuringAFrameRunsNoStepThatFrame) {
+  World w;
+  SceneObject* tmpl = w.MakeTemplate("t");
+  w.AddComponent<Recorder>(*tmpl);
+  auto* s = w.AddComponent<Spawner>(*w.CreateObject("spawner"));
+  s->tmpl = tmpl;
+  w.Frame(kDt);
+  ASSERT_TRUE(s->spawned);
+  auto* r = s->spawned->GetComponent<Recorder>();
+  EXPECT_EQ(r->frames, 0);
+  EXPECT_EQ(r->physics, 0);
+  w.Frame(kDt);
+  EXPECT_EQ(r->frames, 1);
+}
+
+TEST(Lifecycle, DestroyRunsDisableThenDestroyAndRemovalWaitsForFrameEnd) {
+  World w;
+  SceneObject* o = w.CreateObject("o");
+  auto* r = w.AddComponent<Recorder>(*o);
+  w.Frame(kDt);
+  Journal().clear();
+  w.Destroy(o);
+  EXPECT_EQ(r->frames, 1);
+  w.Frame(kDt);
+  EXPECT_EQ(Journal(), (std::vector<std::string>{"o.disable", "o.destroy"}));
+}
+
+TEST(Time, PhysicsStepsFollowAccumulatedTimeAndLongFramesAreCapped) {
+  World w;
+  auto* r = w.AddComponent<Recorder>(*w.CreateObject("o"));
+  w.Frame(kDt);  // first frame: start
+  const int before = r->physics;
+  for (int i = 0; i < 60; ++i) w.Frame(kDt);
+  EXPECT_EQ(r->physics - before, 50);  // one second of 0.02 s steps
+  const int beforeLong = r->physics;
+  w.Frame(5.0f);  // cut to 1/3 s
+  EXPECT_NEAR(r->physics - beforeLong, 16, 1);
+  EXPECT_NEAR(w.GetTime().frameDeltaTime, 1.0f / 3, 1e-6);
+}
+
+TEST(Random, RangesHonourTheirBounds) {
+  Random r(7);
+  bool sawLow = false, sawHigh = false;
+  for (int i = 0; i < 10000; ++i) {
+    const int v = r.Range(7, 19);
+    ASSERT_GE(v, 7);
+    ASSERT_LT(v, 19);  // the upper bound is excluded
+    sawLow |= v == 7;
+    sawHigh |= v == 18;
+  }
+  EXPECT_TRUE(sawLow && sawHigh);
+  EXPECT_EQ(r.Range(5, 5), 5);
+  for (int i = 0; i < 1000; ++i) {
+    const float f = r.Range(-1.0f, 1.0f);
+    ASSERT_GE(f, -1.0f);
+    ASSERT_LE(f, 1.0f);
+  }
+  Random a(42), b(42);
+  for (int i = 0; i < 100; ++i) ASSERT_EQ(a.NextU32(), b.NextU32());
+}
+
+}  // namespace
+}  // namespace tf
