@@ -4,6 +4,23 @@
 #include <cstdlib>
 #include <new>
 
+// Under the address sanitizer, freed blocks are poisoned so a use after removal is still caught.
+#if defined(__SANITIZE_ADDRESS__)
+#define TF_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TF_ASAN 1
+#endif
+#endif
+#ifdef TF_ASAN
+#include <sanitizer/asan_interface.h>
+#define TF_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
+#define TF_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
+#else
+#define TF_POISON(p, n) ((void)(p), (void)(n))
+#define TF_UNPOISON(p, n) ((void)(p), (void)(n))
+#endif
+
 namespace tf {
 namespace {
 
@@ -44,9 +61,11 @@ void* PoolAllocator::Allocate(std::size_t size) {
       auto* n = reinterpret_cast<FreeNode*>(chunk + i * block);
       n->next = p.heads[c];
       p.heads[c] = n;
+      TF_POISON(n, block);
     }
   }
   FreeNode* n = p.heads[c];
+  TF_UNPOISON(n, (c + 1) * kGranule);
   p.heads[c] = n->next;
   return n;
 }
@@ -63,6 +82,7 @@ void PoolAllocator::Free(void* ptr, std::size_t size) {
   const std::size_t c = ClassOf(size);
   n->next = p.heads[c];
   p.heads[c] = n;
+  TF_POISON(n, (c + 1) * kGranule);
 }
 
 std::size_t PoolAllocator::ChunkCount() { return State().chunks; }
