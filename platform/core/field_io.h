@@ -300,7 +300,10 @@ struct FieldTraits<std::vector<T>> {
     v.resize(j.size());  // sized first so references can be fixed up in place later
     bool ok = true;
     for (std::size_t i = 0; i < j.size(); ++i) {
-      r.PushPath("[" + std::to_string(i) + "]");
+      std::string element = "[";
+      element += std::to_string(i);
+      element += ']';
+      r.PushPath(element);
       ok = FieldTraits<T>::Read(j[i], v[i], r) && ok;
       r.PopPath();
     }

@@ -1,0 +1,37 @@
+// Simulates every enabled particle effect of a world and hands the particles to the renderer.
+#pragma once
+#include <vector>
+
+#include "platform/core/world.h"
+#include "platform/fx/particle_view.h"
+
+namespace tf {
+
+class ParticleEffect;
+
+class ParticleSystem : public WorldSystem {
+ public:
+  // After tweens and animators have moved things, before the camera is placed.
+  static constexpr int kMotionOrder = 100;
+
+  ParticleSystem();
+  void Run(World& world, Phase phase) override;
+  void OnSceneUnload(World&) override { drawList_.Clear(); }
+
+  // The particles of the last render phase, in world space.
+  const ParticleDrawList& DrawList() const { return drawList_; }
+  int EffectCount() const { return static_cast<int>(effects_.size()); }
+
+  // Effects join while enabled.
+  void Register(ParticleEffect& effect);
+  void Unregister(ParticleEffect& effect);
+
+ private:
+  std::vector<ParticleEffect*> effects_;
+  ParticleDrawList drawList_;
+};
+
+// Creates the world's particle system, owned by the world and found with GetModule<ParticleSystem>().
+ParticleSystem& InstallParticles(World& world);
+
+}  // namespace tf
