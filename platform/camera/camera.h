@@ -26,6 +26,8 @@ class Camera : public Component {
   // The screen the camera draws to, in pixels (set by the app from the window or --screen).
   static void SetScreenSize(int width, int height);
   static Vec2 ScreenSize();
+  // Width over height of that screen.
+  static float Aspect();
 
   // The enabled camera marked isMain, else the first enabled camera; null when there is none.
   static Camera* Main();
@@ -37,9 +39,10 @@ class Camera : public Component {
   Vec3 WorldToScreen(const Vec3& world) const;
   // The point at `depth` along the view axis under the screen pixel (x, y).
   Vec3 ScreenToWorld(const Vec3& screenAndDepth) const;
-  // The ray from the camera through the screen pixel (x, y).
+  // The ray from the camera through the screen pixel (x, y); it starts on the near plane.
   Ray ScreenPointToRay(const Vec2& screen) const;
 
+  void OnCreate() override;
   void OnEnable() override;
   void OnDisable() override;
 };

@@ -1,0 +1,107 @@
+// The animator component: a trigger-driven state machine authored in content.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/anim/animator_graph.h"
+#include "platform/anim/animator_state.h"
+#include "platform/anim/animator_state_hook.h"
+#include "platform/anim/animator_transition.h"
+#include "platform/core/component.h"
+
+namespace tf {
+
+class AnimatorSystem;
+
+// Each animation-phase update advances the current state's normalised time by
+// frame time × animator speed × state speed / state length (looping states wrap), then takes at most
+// one transition: from-any-state transitions first, then the current state's own, in authored order;
+// the first whose trigger is set (if it names one) and whose exit time has been reached (if it has
+// one) is taken and consumes its trigger. A set trigger stays set until a transition consumes it.
+// Exit time is measured on the unwrapped normalised time, so 2.5 on a looping state means halfway
+// through its third play.
+//
+// The controller is compiled from the fields at creation (or at first use when the fields were
+// filled in after that); call Rebuild() after changing them later. State hooks are not fields: a
+// clone does not inherit them, so attach them in a creation step.
+class Animator : public Component {
+  TF_COMPONENT(Animator, Component)
+ public:
+  std::vector<AnimatorState> states;
+  std::vector<AnimatorTransition> transitions;
+  std::string defaultState;  // empty: the first state
+  float speed = 1;           // playback rate of every state
+
+  static void Declare(TypeBuilder<Animator>& t);
+
+  // ---- triggers ----
+  // By name (interned on first sight) or by id from TriggerNames::Id. A trigger the controller does
+  // not use is a content error, logged once per animator and name.
+  void SetTrigger(std::string_view name);
+  void SetTrigger(int triggerId);
+  void ResetTrigger(std::string_view name);
+  void ResetTrigger(int triggerId);
+  bool IsTriggerSet(std::string_view name) const;
+  bool IsTriggerSet(int triggerId) const;
+
+  // ---- state ----
+  // Empty name and id -1 when the controller has no states.
+  const std::string& CurrentStateName() const;
+  int CurrentStateId() const;
+  // 0 to 1 through the current state: wrapped for looping states, held at 1 for the others.
+  float NormalizedTime() const;
+  // Seconds spent in the current state (scaled by the animator's speed).
+  float StateTime() const;
+  bool IsInState(std::string_view name) const;
+  bool IsInState(int stateId) const { return CurrentStateId() == stateId; }
+  // Index of a state for IsInState(int); -1 if there is none of that name.
+  int StateId(std::string_view name) const;
+
+  // ---- hooks ----
+  // Enter hooks of the default state run at the animator's first update; on a transition the old
+  // state's exit hooks run before the new state's enter hooks, each in the order they were added.
+  void AddStateHook(std::string_view stateName, AnimatorStateHook* hook);
+  void RemoveStateHook(AnimatorStateHook* hook);
+
+  // Recompiles the controller from the fields and starts over in the default state.
+  void Rebuild();
+  // One update by `dt` seconds; the animator system calls it for every enabled animator.
+  void Advance(float dt);
+
+  void OnCreate() override;
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  friend class AnimatorSystem;
+  struct Hook {
+    std::string state;
+    int stateId;
+    AnimatorStateHook* hook;
+  };
+
+  void EnsureBuilt() const {
+    if (!built_) const_cast<Animator*>(this)->Rebuild();
+  }
+  int LocalTrigger(int triggerId) const;
+  void ChangeState(int to);
+  void RunHooks(int state, bool enter);
+  void ReportUnknownTrigger(int triggerId);
+  void SetTriggerFromEvent(std::string name) { SetTrigger(std::string_view(name)); }
+  void ResetTriggerFromEvent(std::string name) { ResetTrigger(std::string_view(name)); }
+
+  AnimatorGraph graph_;
+  std::vector<std::uint8_t> triggerSet_;  // by local trigger index
+  std::vector<Hook> hooks_;
+  std::vector<int> reportedUnknown_;      // trigger ids already logged as unknown
+  double progress_ = 0;                   // unwrapped normalised time
+  double stateTime_ = 0;
+  int current_ = -1;
+  int systemSlot_ = -1;                   // place in the animator system's list while enabled
+  bool built_ = false;
+  bool pendingEnter_ = false;             // the default state's enter hooks wait for the first update
+};
+
+}  // namespace tf

@@ -1,0 +1,68 @@
+// An animator's states and transitions compiled for running: indexes and ids instead of names.
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/anim/animator_state.h"
+#include "platform/anim/animator_transition.h"
+
+namespace tf {
+
+class AnimatorGraph {
+ public:
+  struct State {
+    float rate = 1;  // normalised time per second: speed / length
+    bool loop = false;
+  };
+  struct Transition {
+    int to = 0;
+    int trigger = -1;     // local trigger index, -1: none
+    float exitTime = -1;  // negative: none
+    bool fromAny = false;
+    bool toSelf = false;  // from-any-state only: may restart the state it leads to
+  };
+
+  // Compiles the authored controller. Content errors are logged once here, naming `where`, and the
+  // offending piece is dropped or replaced by a usable value.
+  void Build(const std::vector<AnimatorState>& states, const std::vector<AnimatorTransition>& transitions,
+             const std::string& defaultState, std::string_view where);
+
+  bool Empty() const { return states_.empty(); }
+  int StateCount() const { return static_cast<int>(states_.size()); }
+  int DefaultState() const { return default_; }
+  int FindState(std::string_view name) const;
+  const State& GetState(int s) const { return states_[static_cast<std::size_t>(s)]; }
+  const std::string& StateName(int s) const { return names_[static_cast<std::size_t>(s)]; }
+
+  // The transitions to test while in `state`, in priority order: from any state first, then the
+  // state's own, each in authored order.
+  const Transition* AnyStateBegin() const { return transitions_.data(); }
+  const Transition* AnyStateEnd() const { return transitions_.data() + anyCount_; }
+  const Transition* StateTransitionsBegin(int state) const {
+    return transitions_.data() + firstOfState_[static_cast<std::size_t>(state)];
+  }
+  const Transition* StateTransitionsEnd(int state) const {
+    return transitions_.data() + firstOfState_[static_cast<std::size_t>(state) + 1];
+  }
+
+  // Triggers the controller knows, by global id (TriggerNames).
+  int TriggerCount() const { return static_cast<int>(triggers_.size()); }
+  int LocalTrigger(int globalId) const {
+    for (std::size_t i = 0; i < triggers_.size(); ++i)
+      if (triggers_[i] == globalId) return static_cast<int>(i);
+    return -1;
+  }
+  int GlobalTrigger(int local) const { return triggers_[static_cast<std::size_t>(local)]; }
+
+ private:
+  std::vector<State> states_;
+  std::vector<std::string> names_;
+  std::vector<Transition> transitions_;  // from any state first, then grouped by source state
+  std::vector<int> firstOfState_;        // per state (plus one end mark): start of its group
+  std::vector<int> triggers_;
+  int anyCount_ = 0;
+  int default_ = -1;
+};
+
+}  // namespace tf

@@ -1,0 +1,25 @@
+// One authored state of an animator: how long it plays, whether it loops, how fast.
+#pragma once
+#include <string>
+
+#include "platform/core/component.h"
+#include "platform/core/type_info.h"
+
+namespace tf {
+
+struct AnimatorState {
+  TF_RECORD(AnimatorState)
+  std::string name;
+  float length = 1;  // seconds of one play at speed 1
+  bool loop = false;
+  float speed = 1;
+
+  static void Declare(TypeBuilder<AnimatorState>& t) {
+    t.Field("name", &AnimatorState::name);
+    t.Field("length", &AnimatorState::length);
+    t.Field("loop", &AnimatorState::loop);
+    t.Field("speed", &AnimatorState::speed);
+  }
+};
+
+}  // namespace tf
