@@ -1,0 +1,81 @@
+// Distance-shape painting for the procedural interface sprites.
+#include "platform/ui/sprite_painter.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tf {
+
+SpritePainter::SpritePainter(int width, int height)
+    : width_(width), height_(height), pixels_(static_cast<std::size_t>(width) * height, Color{1, 1, 1, 0}) {}
+
+void SpritePainter::Layer(const Distance& shape, Color color) {
+  const Vec2 half(width_ * 0.5f, height_ * 0.5f);
+  for (int y = 0; y < height_; ++y)
+    for (int x = 0; x < width_; ++x) {
+      const Vec2 p(x + 0.5f - half.x, half.y - (y + 0.5f));
+      const float coverage = std::clamp(0.5f - shape(p), 0.0f, 1.0f);
+      Color& o = pixels_[static_cast<std::size_t>(y) * width_ + x];
+      const float a = color.a * coverage;
+      // Transparent pixels take the first layer's colour so filtering never blends in black.
+      if (!painted_ && o.a == 0) {
+        o = {color.r, color.g, color.b, a};
+        continue;
+      }
+      const float outA = a + o.a * (1 - a);
+      if (outA > 0) {
+        const float k = o.a * (1 - a);
+        o.r = (color.r * a + o.r * k) / outA;
+        o.g = (color.g * a + o.g * k) / outA;
+        o.b = (color.b * a + o.b * k) / outA;
+      }
+      o.a = outA;
+    }
+  painted_ = true;
+}
+
+void SpritePainter::CopyTo(std::uint8_t* atlas, int atlasWidth, int x0, int y0) const {
+  auto byte = [](float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+  for (int y = 0; y < height_; ++y)
+    for (int x = 0; x < width_; ++x) {
+      const Color& c = pixels_[static_cast<std::size_t>(y) * width_ + x];
+      std::uint8_t* d = atlas + (static_cast<std::size_t>(y0 + y) * atlasWidth + (x0 + x)) * 4;
+      d[0] = byte(c.r);
+      d[1] = byte(c.g);
+      d[2] = byte(c.b);
+      d[3] = byte(c.a);
+    }
+}
+
+namespace sdf {
+
+float Circle(Vec2 p, float radius) { return glm::length(p) - radius; }
+
+float RoundBox(Vec2 p, Vec2 halfSize, float radius) {
+  const Vec2 q = glm::abs(p) - halfSize + Vec2(radius);
+  return glm::length(glm::max(q, Vec2(0))) + std::min(std::max(q.x, q.y), 0.0f) - radius;
+}
+
+float Capsule(Vec2 p, Vec2 a, Vec2 b, float radius) {
+  const Vec2 pa = p - a, ba = b - a;
+  const float h = std::clamp(glm::dot(pa, ba) / glm::dot(ba, ba), 0.0f, 1.0f);
+  return glm::length(pa - ba * h) - radius;
+}
+
+float Polygon(Vec2 p, const Vec2* v, int n) {
+  float d = glm::dot(p - v[0], p - v[0]);
+  float s = 1;
+  for (int i = 0, j = n - 1; i < n; j = i, ++i) {
+    const Vec2 e = v[j] - v[i], w = p - v[i];
+    const Vec2 b = w - e * std::clamp(glm::dot(w, e) / glm::dot(e, e), 0.0f, 1.0f);
+    d = std::min(d, glm::dot(b, b));
+    // Crossing count decides inside or outside.
+    const bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
+    if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
+  }
+  return s * std::sqrt(d);
+}
+
+}  // namespace sdf
+
+}  // namespace tf

@@ -1,0 +1,31 @@
+// Building the interface assets once per process.
+#include "platform/ui/ui_assets.h"
+
+#include "platform/ui/ui_sprites.h"
+
+namespace tf {
+
+UiAssets::UiAssets() { BuildUiSprites(spriteAtlas_, sprites_); }
+
+UiAssets& UiAssets::Shared() {
+  static UiAssets assets;
+  return assets;
+}
+
+bool UiAssets::LoadFont(const std::string& assetRoot) {
+  std::string path = assetRoot;
+  if (!path.empty() && path.back() != '/') path += '/';
+  return font_.Load(path + kFontFile);
+}
+
+const Sprite* UiAssets::FindSprite(std::string_view name) const {
+  for (const Sprite& s : sprites_)
+    if (s.name == name) return &s;
+  return nullptr;
+}
+
+void ForEachUiAsset(const std::function<void(std::string_view, std::string_view, const void*)>& fn) {
+  for (const Sprite& s : UiAssets::Shared().Sprites()) fn(Sprite::kAssetKind, s.name, &s);
+}
+
+}  // namespace tf

@@ -1,0 +1,43 @@
+// The interface's shared assets: procedural sprites in their atlas and the font in its atlas.
+#pragma once
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/ui/font.h"
+#include "platform/ui/sprite.h"
+#include "platform/ui/ui_draw_list.h"
+
+namespace tf {
+
+// One per process: sprites are painted on first use; the font is loaded once by the app. Asset
+// addresses stay valid for the process, so content may point at them.
+class UiAssets {
+ public:
+  static constexpr const char* kFontFile = "fonts/dejavu_sans_bold.ttf";
+
+  static UiAssets& Shared();
+
+  // Loads the font from `assetRoot`/fonts/. A missing or broken file is logged; texts then draw
+  // nothing and measure 0.
+  bool LoadFont(const std::string& assetRoot);
+  const Font& GetFont() const { return font_; }
+
+  // By name; for loading content, not for per-frame use.
+  const Sprite* FindSprite(std::string_view name) const;
+  const std::vector<Sprite>& Sprites() const { return sprites_; }
+  const UiAtlas& SpriteAtlas() const { return spriteAtlas_; }
+  const UiAtlas& FontAtlas() const { return font_.Atlas(); }
+
+ private:
+  UiAssets();
+  std::vector<Sprite> sprites_;
+  UiAtlas spriteAtlas_;
+  Font font_;
+};
+
+// Every interface asset as (kind, name, address), for the content loader's asset registry.
+void ForEachUiAsset(const std::function<void(std::string_view kind, std::string_view name, const void* asset)>& fn);
+
+}  // namespace tf

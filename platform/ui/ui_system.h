@@ -1,0 +1,80 @@
+// The interface's world system: press routing after input, and the draw list before rendering.
+#pragma once
+#include <vector>
+
+#include "platform/core/world.h"
+#include "platform/ui/press_router.h"
+#include "platform/ui/ui_draw_list.h"
+#include "platform/ui/ui_frame.h"
+
+namespace tf {
+
+class Button;
+class Canvas;
+class WorldText;
+
+// Draw order: world texts, farthest first; then each canvas (by sortOrder, then hierarchy order)
+// with its tree in hierarchy order, skipping inactive objects, disabled components and subtrees
+// whose canvas-group alpha is 0. Touches go to the topmost element that catches them: images
+// (touchTarget), texts with touchTarget set, and buttons; a subtree under a group that is at
+// alpha 0, not interactable or not blocking touches catches none.
+class UiSystem : public WorldSystem {
+ public:
+  static constexpr int kInputOrder = 100;    // after the input system samples
+  static constexpr int kRenderOrder = -100;  // before the renderer draws the list
+
+  UiSystem();
+
+  void Run(World& world, Phase phase) override;
+  void OnSceneUnload(World& world) override;
+
+  // Phase::Input: follows touches onto buttons and clicks the completed presses.
+  void RoutePresses(World& world);
+  // Phase::Render: rebuilds the draw list.
+  void BuildDrawList(World& world);
+  const UiDrawList& DrawList() const { return drawList_; }
+
+  // The topmost usable button under a screen pixel, or null (nothing there, or something on top).
+  Button* ButtonAt(World& world, Vec2 pixel);
+
+  // Registration by the components themselves (enable / disable).
+  void AddCanvas(Canvas& c);
+  void RemoveCanvas(Canvas& c);
+  void AddWorldText(WorldText& t);
+  void RemoveWorldText(WorldText& t);
+  std::size_t CanvasCount() const { return canvases_.size(); }
+  std::size_t WorldTextCount() const { return worldTexts_.size(); }
+
+ private:
+  struct HitTarget {
+    UiAffine fromScreen;
+    Vec2 rectMin, rectMax;
+    Button* button;  // usable button this target presses, or null (it only blocks)
+  };
+  void SortCanvases();
+  void BuildHitTargets();
+  Button* TopButtonAt(Vec2 pixel) const;
+
+  std::vector<Canvas*> canvases_, sortedCanvases_;
+  std::vector<WorldText*> worldTexts_;
+  struct Placed {
+    float depth;
+    float pixelSize;
+    Vec2 pixel;
+    const WorldText* text;
+  };
+  std::vector<Placed> placed_;
+  std::vector<HitTarget> hitTargets_;
+  std::vector<Ref<Button>> clicks_;
+  PressRouter router_;
+  UiDrawList drawList_;
+};
+
+// Creates the interface system for `world` (owned by it), hooks both phases and registers the
+// canvases and world texts already enabled. The font is loaded separately (UiAssets::LoadFont).
+UiSystem& InstallUi(World& world);
+
+// Adds every interface component type to the type registry, so content files can author them.
+void RegisterUiTypes();
+
+}  // namespace tf

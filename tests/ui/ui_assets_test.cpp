@@ -1,0 +1,87 @@
+// Procedural sprites and their atlas, the asset listing, and the declared interface types.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "platform/core/type_info.h"
+#include "tests/ui/ui_fixture.h"
+
+namespace tf {
+namespace {
+
+// Alpha of a sprite's texel at a fraction of its width and height (0,0 = top-left).
+float AlphaAt(const UiAtlas& atlas, const Sprite& s, float fx, float fy) {
+  const int x = static_cast<int>((s.uvMin.x + (s.uvMax.x - s.uvMin.x) * fx) * atlas.width);
+  const int y = static_cast<int>((s.uvMin.y + (s.uvMax.y - s.uvMin.y) * fy) * atlas.height);
+  return atlas.pixels[(static_cast<std::size_t>(y) * atlas.width + x) * 4 + 3] / 255.0f;
+}
+
+TEST(UiAssets, SpritesArePaintedIntoSeparatePlacesOfOneAtlas) {
+  const UiAssets& assets = UiAssets::Shared();
+  const UiAtlas& atlas = assets.SpriteAtlas();
+  EXPECT_EQ(atlas.channels, 4);
+  EXPECT_GT(atlas.version, 0u);
+  ASSERT_EQ(atlas.pixels.size(), static_cast<std::size_t>(atlas.width) * atlas.height * 4);
+  const char* names[] = {"panel", "panel_small", "panel_outline", "pill", "bar", "circle", "ring", "coin",
+                         "lock", "check", "slot", "arrow", "star", "cross", "gun"};
+  for (const char* n : names) EXPECT_NE(assets.FindSprite(n), nullptr) << n;
+  EXPECT_EQ(assets.FindSprite("nothing"), nullptr);
+  const auto& all = assets.Sprites();
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    const Sprite& s = all[i];
+    SCOPED_TRACE(s.name);
+    EXPECT_GE(s.uvMin.x, 0);
+    EXPECT_LE(s.uvMax.x, 1);
+    EXPECT_NEAR((s.uvMax.x - s.uvMin.x) * atlas.width, s.pixelSize.x, 1e-3f);
+    EXPECT_LE(s.border.x + s.border.z, s.pixelSize.x);
+    EXPECT_LE(s.border.y + s.border.w, s.pixelSize.y);
+    for (std::size_t j = 0; j < i; ++j) {
+      const Sprite& o = all[j];
+      const bool apart = s.uvMax.x <= o.uvMin.x || o.uvMax.x <= s.uvMin.x || s.uvMax.y <= o.uvMin.y || o.uvMax.y <= s.uvMin.y;
+      EXPECT_TRUE(apart) << "overlaps " << o.name;
+    }
+  }
+  // Solid in the middle, clear in the corners, soft at the edge.
+  const Sprite& circle = *assets.FindSprite("circle");
+  EXPECT_EQ(AlphaAt(atlas, circle, 0.5f, 0.5f), 1);
+  EXPECT_EQ(AlphaAt(atlas, circle, 0.02f, 0.02f), 0);
+  const Sprite& ring = *assets.FindSprite("ring");
+  EXPECT_EQ(AlphaAt(atlas, ring, 0.5f, 0.5f), 0);
+  // The arrow points up: its tip column is filled near the top, not near the bottom corners.
+  const Sprite& arrow = *assets.FindSprite("arrow");
+  EXPECT_GT(AlphaAt(atlas, arrow, 0.5f, 0.15f), 0.9f);
+  EXPECT_EQ(AlphaAt(atlas, arrow, 0.1f, 0.9f), 0);
+}
+
+TEST(UiAssets, ListsEverySpriteForTheContentLoader) {
+  std::set<std::string> seen;
+  ForEachUiAsset([&](std::string_view kind, std::string_view name, const void* asset) {
+    EXPECT_EQ(kind, "sprite");
+    EXPECT_EQ(static_cast<const Sprite*>(asset)->name, name);
+    seen.insert(std::string(name));
+  });
+  EXPECT_EQ(seen.size(), UiAssets::Shared().Sprites().size());
+  EXPECT_TRUE(seen.count("coin"));
+}
+
+TEST(UiTypes, RegisteredWithTheirAuthoredFields) {
+  RegisterUiTypes();
+  struct Want {
+    const char* type;
+    const char* field;
+  };
+  const Want wants[] = {{"Canvas", "matchWidthOrHeight"}, {"RectTransform", "anchorMin"}, {"Image", "sprite"},
+                        {"Image", "fillAmount"},          {"Text", "alignment"},           {"Button", "onClick"},
+                        {"Button", "interactable"},       {"Slider", "fillRect"},          {"CanvasGroup", "blocksTouches"},
+                        {"WorldText", "offset"}};
+  for (const Want& w : wants) {
+    const TypeInfo* t = TypeRegistry::Find(w.type);
+    ASSERT_NE(t, nullptr) << w.type;
+    EXPECT_NE(t->FindField(w.field), nullptr) << w.type << "." << w.field;
+  }
+  EXPECT_STREQ(TypeRegistry::Find("Image")->FindField("sprite")->kind, "sprite");
+}
+
+}  // namespace
+}  // namespace tf

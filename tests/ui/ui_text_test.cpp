@@ -1,0 +1,150 @@
+// The font: measuring, layout and outline; a missing font; numbers written without allocating.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+
+#include "bench/alloc_counter.h"
+#include "platform/core/log.h"
+#include "tests/ui/ui_fixture.h"
+
+namespace tf {
+namespace {
+
+using test::UiFixture;
+
+TEST(Font, MeasuresLinesAndBlocks) {
+  const Font& font = test::UiFont();
+  ASSERT_TRUE(font.Loaded());
+  EXPECT_EQ(font.MeasureLine("", 40), 0);
+  EXPECT_GT(font.MeasureLine("WWW", 40), font.MeasureLine("iii", 40));
+  EXPECT_NEAR(font.MeasureLine("Level 12", 80), 2 * font.MeasureLine("Level 12", 40), 1e-3f);
+  EXPECT_NEAR(font.MeasureLine("ab", 40), font.MeasureLine("a", 40) + font.MeasureLine("b", 40) + font.Kerning('a', 'b', 40), 1e-3f);
+  // A line stops at its break; a block is as wide as its widest line.
+  EXPECT_EQ(font.MeasureLine("12\n345", 40), font.MeasureLine("12", 40));
+  const Vec2 one = font.Measure("345", 40), two = font.Measure("12\n345", 40);
+  EXPECT_EQ(two.x, one.x);
+  EXPECT_NEAR(two.y - one.y, font.LineHeight(40), 1e-3f);
+  EXPECT_NEAR(one.y, 40, 1);  // the size spans descender to ascender
+  EXPECT_NEAR(font.Measure("345", 40, 2).y, one.y, 1e-3f);
+  EXPECT_NEAR(font.Measure("1\n2", 40, 2).y - one.y, 2 * font.LineHeight(40), 1e-3f);
+  // The multiplication sign is a glyph of its own; other characters fall back to '?'.
+  EXPECT_NE(font.Find(0xD7), font.Find('?'));
+  EXPECT_GT(font.MeasureLine("5\xC3\x97", 40), font.MeasureLine("5", 40));
+  EXPECT_EQ(font.MeasureLine("\xC3\xA9", 40), font.MeasureLine("?", 40));
+  EXPECT_EQ(font.MeasureLine("\xFF", 40), font.MeasureLine("?", 40));
+}
+
+TEST(Text, AlignsInItsRectangleAndOutlinesUnderneath) {
+  test::UiFont();
+  UiFixture f;
+  RectTransform* rt = f.Element(nullptr, "label", {0, 0}, {0, 0}, {0, 0}, {600, 200}, {100, 100});
+  auto* text = f.world.AddComponent<Text>(rt->Owner());
+  text->text = "42";
+  text->fontSize = 80;
+  const UiDrawList& dl = f.Draw();
+  auto bounds = [&](std::size_t first, std::size_t count) {
+    UiRect r{Vec2(1e9f), Vec2(-1e9f)};
+    for (std::size_t i = first; i < first + count; ++i) {
+      r.min = glm::min(r.min, dl.quads[i].min);
+      r.max = glm::max(r.max, dl.quads[i].max);
+    }
+    return r;
+  };
+  ASSERT_EQ(dl.quads.size(), 2u);
+  EXPECT_EQ(dl.quads[0].texture, UiTexture::Font);
+  EXPECT_NEAR(bounds(0, 2).Center().x, 400, 6);
+  EXPECT_NEAR(bounds(0, 2).Center().y, 200, 12);
+
+  struct Case {
+    TextAlignment alignment;
+    float left, right, bottom, top;  // which edges the ink must hug (NaN: not tested)
+  };
+  const float n = std::nanf("");
+  const Case cases[] = {
+      {TextAlignment::UpperLeft, 100, n, n, 300},
+      {TextAlignment::MiddleRight, n, 700, n, n},
+      {TextAlignment::LowerCenter, n, n, 100, n},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(EnumNames<TextAlignment>::names[static_cast<int>(c.alignment)]);
+    text->alignment = c.alignment;
+    f.Draw();
+    const UiRect r = bounds(0, dl.quads.size());
+    if (!std::isnan(c.left)) {
+      EXPECT_NEAR(r.min.x, c.left, 10);
+    }
+    if (!std::isnan(c.right)) {
+      EXPECT_NEAR(r.max.x, c.right, 10);
+    }
+    if (!std::isnan(c.bottom)) {
+      EXPECT_NEAR(r.min.y, c.bottom, 24);  // the descender space stays below
+    }
+    if (!std::isnan(c.top)) {
+      EXPECT_NEAR(r.max.y, c.top, 24);
+    }
+    EXPECT_GE(r.min.x, 100 - 1);
+    EXPECT_LE(r.max.x, 700 + 1);
+  }
+
+  text->outline = true;
+  text->color = {1, 1, 0, 1};
+  text->outlineColor = {0, 0, 0, 0.5f};
+  f.Draw();
+  ASSERT_EQ(dl.quads.size(), 4u);
+  EXPECT_EQ(dl.quads[0].color, text->outlineColor);
+  EXPECT_EQ(dl.quads[1].color, text->outlineColor);
+  EXPECT_EQ(dl.quads[2].color, text->color);
+  // The outline glyph is the fill glyph grown on every side.
+  EXPECT_LT(dl.quads[0].min.x, dl.quads[2].min.x);
+  EXPECT_GT(dl.quads[0].max.y, dl.quads[2].max.y);
+}
+
+TEST(Font, MissingOrBrokenFontIsLoggedAndDrawsNothing) {
+  LogCapture log;
+  Font font;
+  EXPECT_FALSE(font.Load("missing/none.ttf"));
+  EXPECT_TRUE(log.Contains("UI: font file not found, missing/none.ttf"));
+  const std::uint8_t junk[64] = {1, 2, 3};
+  EXPECT_FALSE(font.LoadFromMemory(junk, sizeof junk, "junk.ttf"));
+  EXPECT_TRUE(log.Contains("UI: not a TrueType font, junk.ttf"));
+  EXPECT_FALSE(font.Loaded());
+  EXPECT_EQ(font.Measure("123", 40), Vec2(0));
+  EXPECT_EQ(font.Find('1'), nullptr);
+  UiDrawList dl;
+  EmitText(font, "123", TextStyle{}, UiFrame{}, 1, dl);
+  EXPECT_TRUE(dl.quads.empty());
+}
+
+TEST(Text, SetNumberWritesDecimalsWithoutAllocating) {
+  struct Case {
+    int value;
+    const char* prefix;
+    const char* suffix;
+    const char* want;
+  };
+  const Case cases[] = {
+      {0, "", "", "0"},          {7, "Level ", "", "Level 7"},           {-42, "", "X", "-42X"},
+      {2730, "", "", "2730"},    {INT_MAX, "", "", "2147483647"},        {INT_MIN, "", "", "-2147483648"},
+      {37, "", "/ ", "37/ "},    {1000000, "LVL ", "", "LVL 1000000"},
+  };
+  UiFixture f;
+  auto* text = f.world.AddComponent<Text>(*f.world.CreateObject("t"));
+  for (const Case& c : cases) {
+    text->SetNumber(c.value, c.prefix, c.suffix);
+    EXPECT_EQ(text->GetText(), c.want);
+  }
+  // Bare numbers fit the string's inline storage; labelled ones reuse what it already holds.
+  auto* fresh = f.world.AddComponent<Text>(*f.world.CreateObject("fresh"));
+  text->SetText("a label longer than any number");
+  const std::size_t before = bench::AllocationCount();
+  for (int i = -5000; i < 5000; i += 7) {
+    fresh->SetNumber(i * 1000);
+    text->SetNumber(i, "Level ", " X");
+  }
+  EXPECT_EQ(bench::AllocationCount() - before, 0u);
+  EXPECT_EQ(fresh->GetText(), "4996000");
+}
+
+}  // namespace
+}  // namespace tf
