@@ -1,6 +1,10 @@
 # Helpers that keep every module's CMakeLists to a couple of lines.
 
 set(TF_WARNINGS -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+# g++ 12 reports impossible overlaps inside std::string copies at -O2 (a known false positive).
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  list(APPEND TF_WARNINGS -Wno-restrict)
+endif()
 
 # tf_module(NAME [DEPS mod...] [LIBS lib...]): static library tf_NAME from platform/NAME/*.cpp.
 function(tf_module name)

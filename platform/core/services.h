@@ -10,6 +10,11 @@ class AdNetwork;
 class Input;
 class AudioDevice;
 
+// What a run ended in, for the headless summary: the game writes it, the app reads it.
+struct RunReport {
+  const char* outcome = "none";  // "won", "lost" or "none"
+};
+
 struct Services {
   ProgressStore* store = nullptr;
   Haptics* haptics = nullptr;
@@ -17,6 +22,7 @@ struct Services {
   AdNetwork* ads = nullptr;
   Input* input = nullptr;
   AudioDevice* audio = nullptr;
+  RunReport* report = nullptr;
 };
 
 }  // namespace tf
