@@ -1,0 +1,93 @@
+// Figure posing from the animator state and the draws of its parts.
+#include "platform/render/figure_renderer.h"
+
+#include "platform/core/log.h"
+#include "platform/core/scene_object.h"
+#include "platform/render/frame_builder.h"
+
+namespace tf {
+
+namespace {
+// Covers every clip: lying flat reaches a body length back, the jump half a body up.
+const Aabb kFigureBox = Aabb::FromMinMax({-0.5f, -0.05f, -1.1f}, {0.5f, 1.65f, 1.1f});
+constexpr float kShadowRadius = 0.3f;
+}  // namespace
+
+void FigureRenderer::Declare(TypeBuilder<FigureRenderer>& t) {
+  t.Field("kind", &FigureRenderer::kind);
+  t.Field("hasGun", &FigureRenderer::hasGun);
+  t.Field("gunMaterial", &FigureRenderer::gunMaterial);
+  t.Field("stillPose", &FigureRenderer::stillPose);
+  t.Field("stillTime", &FigureRenderer::stillTime);
+}
+
+FigureRenderer::FigureRenderer() {
+  blobShadow = true;
+  stateName_.reserve(32);  // state names are short; matching them allocates nothing afterwards
+  PoseFigureParts(FigureProportions::Of(kind), EvaluateFigurePose(clip_, 0, hasGun), parts_);
+}
+
+void FigureRenderer::OnEnable() {
+  Renderer::OnEnable();
+  animatorSearched_ = false;  // the animator may have been added or removed meanwhile
+}
+
+void FigureRenderer::FindAnimator() {
+  animatorSearched_ = true;
+  animator_ = Owner().GetComponentInParent<Animator>();
+}
+
+void FigureRenderer::UpdatePose() {
+  if (!animatorSearched_) FindAnimator();
+  if (const Animator* animator = animator_.Get()) {
+    const std::string& state = animator->CurrentStateName();
+    if (!stateKnown_ || state != stateName_) {
+      stateName_.assign(state);
+      stateKnown_ = true;
+      if (!FigureClipFromStateName(state, stateClip_)) {
+        stateClip_ = FigureClip::Idle;
+        if (!state.empty())
+          LogError("render", "no figure pose for animator state \"" + state + "\", " + Owner().Path() + " (standing idle)");
+      }
+    }
+    clip_ = stateClip_;
+    time_ = animator->NormalizedTime();
+  } else {
+    clip_ = stillPose;
+    time_ = stillTime;
+  }
+  PoseFigureParts(FigureProportions::Of(kind), EvaluateFigurePose(clip_, time_, hasGun), parts_);
+}
+
+Aabb FigureRenderer::Bounds() const { return kFigureBox.Transformed(GetTransform().LocalToWorld()); }
+
+void FigureRenderer::ShadowPlacement(Vec3& center, float& radius) const {
+  const Transform& t = GetTransform();
+  center = t.Position();
+  const Vec3 s = t.LossyScale();
+  radius = kShadowRadius * std::max(std::fabs(s.x), std::fabs(s.z));
+}
+
+void FigureRenderer::CollectDraws(FrameBuilder& frame) {
+  const Material* drawn = DrawnMaterial();
+  if (!drawn) {
+    ReportUndrawable("figure without a material");
+    return;
+  }
+  UpdatePose();
+  const FrameBuilder::Parts& p = frame.BuiltinParts();
+  const Material& body = *BatchMaterial();
+  const Color color = drawn->color;
+  const Mat4& world = GetTransform().LocalToWorld();
+  for (int i = 0; i < kFigurePartCount; ++i) {
+    const auto part = static_cast<FigurePart>(i);
+    if (part == FigurePart::Gun) continue;
+    frame.Add(part == FigurePart::Head ? *p.sphere : *p.capsule, body, world * parts_[static_cast<std::size_t>(i)], color);
+  }
+  if (hasGun) {
+    const Material& gun = gunMaterial ? *gunMaterial.Get() : *p.gun;
+    frame.Add(*p.box, gun, world * PartMatrix(FigurePart::Gun), gun.color);
+  }
+}
+
+}  // namespace tf

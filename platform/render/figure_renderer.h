@@ -1,0 +1,58 @@
+// A stickman or enemy body built from capsules, a sphere head and a gun, posed from its animator.
+#pragma once
+#include <array>
+#include <string>
+
+#include "platform/anim/animator.h"
+#include "platform/core/object.h"
+#include "platform/render/figure_pose.h"
+#include "platform/render/figure_rig.h"
+#include "platform/render/renderer.h"
+
+namespace tf {
+
+class FigureRenderer : public Renderer {
+  TF_COMPONENT(FigureRenderer, Renderer)
+ public:
+  FigureKind kind = FigureKind::Stickman;
+  bool hasGun = true;
+  AssetRef<Material> gunMaterial;  // unset: the built-in dark gun
+  // The pose held while no animator drives the figure (props, menus, previews).
+  FigureClip stillPose = FigureClip::Idle;
+  float stillTime = 0;  // normalised time into stillPose
+
+  static void Declare(TypeBuilder<FigureRenderer>& t);
+
+  FigureRenderer();
+
+  void SetStillPose(FigureClip clip, float normalizedTime) {
+    stillPose = clip;
+    stillTime = normalizedTime;
+  }
+  // Reads the animator on this object or its nearest parent and recomputes the parts. The frame
+  // calls it before drawing; tests may call it directly.
+  void UpdatePose();
+  FigureClip Clip() const { return clip_; }
+  float ClipTime() const { return time_; }
+  // A part's matrix in this object's local space, as of the last UpdatePose.
+  const Mat4& PartMatrix(FigurePart part) const { return parts_[static_cast<std::size_t>(part)]; }
+
+  Aabb Bounds() const override;
+  void CollectDraws(FrameBuilder& frame) override;
+  void ShadowPlacement(Vec3& center, float& radius) const override;
+  void OnEnable() override;
+
+ private:
+  void FindAnimator();
+
+  Ref<Animator> animator_;
+  bool animatorSearched_ = false;
+  std::string stateName_;  // last state read, so the name is matched only when it changes
+  bool stateKnown_ = false;
+  FigureClip stateClip_ = FigureClip::Idle;
+  FigureClip clip_ = FigureClip::Idle;
+  float time_ = 0;
+  std::array<Mat4, kFigurePartCount> parts_{};
+};
+
+}  // namespace tf

@@ -1,0 +1,72 @@
+// The asset registry: adding, finding with a logged fallback, and visiting.
+#include "platform/render/render_assets.h"
+
+#include "platform/core/log.h"
+
+namespace tf {
+
+RenderAssets& RenderAssets::Shared() {
+  static RenderAssets* shared = [] {
+    auto* a = new RenderAssets();  // lives for the process: renderers keep pointers into it
+    a->RegisterBuiltins();
+    return a;
+  }();
+  return *shared;
+}
+
+Mesh& RenderAssets::AddMesh(std::string_view name) {
+  if (Mesh* m = FindMesh(name)) {
+    LogError("render", "mesh \"" + std::string(name) + "\" registered twice, keeping the first");
+    return *m;
+  }
+  meshes_.push_back(std::make_unique<Mesh>());
+  meshes_.back()->name.assign(name);
+  return *meshes_.back();
+}
+
+Material& RenderAssets::AddMaterial(std::string_view name, const Material& look) {
+  if (Material* m = FindMaterial(name)) {
+    LogError("render", "material \"" + std::string(name) + "\" registered twice, keeping the first");
+    return *m;
+  }
+  materials_.push_back(std::make_unique<Material>(look));
+  materials_.back()->name.assign(name);
+  return *materials_.back();
+}
+
+Mesh* RenderAssets::FindMesh(std::string_view name) const {
+  for (const auto& m : meshes_)
+    if (m->name == name) return m.get();
+  return nullptr;
+}
+
+Material* RenderAssets::FindMaterial(std::string_view name) const {
+  for (const auto& m : materials_)
+    if (m->name == name) return m.get();
+  return nullptr;
+}
+
+const Mesh& RenderAssets::MeshOrFallback(std::string_view name, std::string_view where) {
+  if (const Mesh* m = FindMesh(name)) return *m;
+  LogError("render", "no mesh named \"" + std::string(name) + "\", " + std::string(where) + " (drawing a box)");
+  if (const Mesh* box = FindMesh("box")) return *box;
+  RegisterBuiltins();
+  return *FindMesh("box");
+}
+
+const Material& RenderAssets::MaterialOrFallback(std::string_view name, std::string_view where) {
+  if (const Material* m = FindMaterial(name)) return *m;
+  LogError("render", "no material named \"" + std::string(name) + "\", " + std::string(where) + " (using white)");
+  if (const Material* w = FindMaterial("white")) return *w;
+  RegisterBuiltins();
+  return *FindMaterial("white");
+}
+
+void RenderAssets::ForEach(const AssetVisitor& fn) const {
+  for (const auto& m : meshes_) fn(Mesh::kAssetKind, m->name, m.get());
+  for (const auto& m : materials_) fn(Material::kAssetKind, m->name, m.get());
+}
+
+void ForEachRenderAsset(const RenderAssets::AssetVisitor& fn) { RenderAssets::Shared().ForEach(fn); }
+
+}  // namespace tf

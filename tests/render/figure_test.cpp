@@ -1,0 +1,214 @@
+// Figures: poses follow the animator's state and time; parts, guns and colours are drawn as batches.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "platform/anim/animator.h"
+#include "platform/core/log.h"
+#include "platform/render/figure_renderer.h"
+#include "tests/render/render_test_scene.h"
+
+namespace tf {
+namespace {
+
+using test::RenderScene;
+
+Vec3 At(const FigureRenderer& f, FigurePart p) { return Vec3(f.PartMatrix(p)[3]); }
+
+// A figure driven by an animator whose states carry the names content gives them.
+struct AnimatedFigure {
+  RenderScene s;
+  Animator* animator;
+  FigureRenderer* figure;
+
+  explicit AnimatedFigure(FigureKind kind = FigureKind::Stickman) {
+    SceneObject* o = s.world.CreateObject("stickman");
+    animator = s.world.AddComponent<Animator>(*o);
+    const struct {
+      const char* state;
+      const char* trigger;
+      bool loop;
+    } states[] = {{"Idle", "idle", true},          {"Running", "running", true},  {"RunningToGroup", "runningToGroup", true},
+                  {"GetHit", "getHit", false},     {"Death", "death", false},     {"HeadShot", "headShot", false},
+                  {"EnemyVictory", "enemyVictory", true}, {"Jump", "jump", false}, {"FinishPath", "finishPath", true}};
+    for (const auto& st : states) {
+      animator->states.push_back({st.state, 1.0f, st.loop, 1.0f});
+      AnimatorTransition t;
+      t.fromAnyState = true;
+      t.to = st.state;
+      t.trigger = st.trigger;
+      animator->transitions.push_back(t);
+    }
+    animator->Rebuild();
+    figure = s.world.AddComponent<FigureRenderer>(*o);
+    figure->kind = kind;
+    figure->material.asset = &s.Mat(builtin::kSquadBlue);
+  }
+
+  // Fires `trigger` (if any) and runs frames until the new state has reached normalised time `t`.
+  void Play(const char* trigger, float t) {
+    if (trigger) animator->SetTrigger(trigger);
+    s.world.Frame(0.02f);
+    while (animator->NormalizedTime() + 1e-4f < t) s.world.Frame(0.02f);
+    figure->UpdatePose();
+  }
+};
+
+TEST(FigurePoses, EachAnimatorStateGivesItsRecognisablePose) {
+  struct Case {
+    const char* trigger;
+    FigureClip clip;
+    float time;
+    const char* looksLike;
+    std::function<bool(const FigureRenderer&)> check;
+  };
+  const Case cases[] = {
+      {nullptr, FigureClip::Idle, 0.3f, "stands upright, feet together",
+       [](const FigureRenderer& f) {
+         const Vec3 h = At(f, FigurePart::Head);
+         return h.y > 0.85f && h.y < 1.0f && At(f, FigurePart::ShinL).y < 0.2f &&
+                std::fabs(At(f, FigurePart::ShinL).z - At(f, FigurePart::ShinR).z) < 0.03f;
+       }},
+      {"running", FigureClip::Run, 0.25f, "strides with a forward lean",
+       [](const FigureRenderer& f) {
+         return std::fabs(At(f, FigurePart::ThighL).z - At(f, FigurePart::ThighR).z) > 0.1f && At(f, FigurePart::Head).z > 0.03f;
+       }},
+      {"runningToGroup", FigureClip::JoinRun, 0.75f, "strides, leaning harder",
+       [](const FigureRenderer& f) {
+         return std::fabs(At(f, FigurePart::ThighL).z - At(f, FigurePart::ThighR).z) > 0.12f && At(f, FigurePart::Head).z > 0.08f;
+       }},
+      {"getHit", FigureClip::Hit, 0.5f, "is thrown back",
+       [](const FigureRenderer& f) { return At(f, FigurePart::Head).z < -0.05f; }},
+      {"death", FigureClip::Death, 1.0f, "lies on its back",
+       [](const FigureRenderer& f) { return At(f, FigurePart::Head).y < 0.3f && At(f, FigurePart::Head).z < -0.6f; }},
+      {"headShot", FigureClip::HeadShot, 1.0f, "lies on its back",
+       [](const FigureRenderer& f) { return At(f, FigurePart::Head).y < 0.3f && At(f, FigurePart::Head).z < -0.6f; }},
+      {"enemyVictory", FigureClip::Victory, 0.25f, "cheers with both hands over its head",
+       [](const FigureRenderer& f) {
+         const float head = At(f, FigurePart::Head).y;
+         return At(f, FigurePart::ForearmL).y > head && At(f, FigurePart::ForearmR).y > head;
+       }},
+      {"jump", FigureClip::Jump, 0.5f, "has both feet off the ground",
+       [](const FigureRenderer& f) { return At(f, FigurePart::ShinL).y > 0.35f && At(f, FigurePart::ShinR).y > 0.35f; }},
+      {"finishPath", FigureClip::Finish, 0.3f, "stands with its feet apart",
+       [](const FigureRenderer& f) { return std::fabs(At(f, FigurePart::ThighL).x - At(f, FigurePart::ThighR).x) > 0.16f; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.trigger ? c.trigger : "default state");
+    AnimatedFigure a;
+    a.Play(c.trigger, c.time);
+    EXPECT_EQ(a.figure->Clip(), c.clip);
+    EXPECT_FLOAT_EQ(a.figure->ClipTime(), a.animator->NormalizedTime());
+    EXPECT_TRUE(c.check(*a.figure)) << "the figure should look like it " << c.looksLike;
+  }
+}
+
+TEST(FigurePoses, ThePoseMovesWithNormalisedTimeWithinAState) {
+  AnimatedFigure a;
+  a.Play("running", 0.25f);
+  const float quarter = At(*a.figure, FigurePart::ThighL).z;
+  a.Play(nullptr, 0.75f);
+  const float threeQuarters = At(*a.figure, FigurePart::ThighL).z;
+  EXPECT_GT(quarter, 0.02f) << "left leg forward a quarter into the cycle";
+  EXPECT_LT(threeQuarters, -0.02f) << "and back three quarters in";
+  a.Play("death", 0.1f);
+  const float falling = At(*a.figure, FigurePart::Head).y;
+  a.Play(nullptr, 0.9f);
+  EXPECT_LT(At(*a.figure, FigurePart::Head).y, falling) << "still falling";
+}
+
+TEST(FigurePoses, ArmedStickmenHoldTheGunAheadAndDrawItWithTheGunMaterial) {
+  AnimatedFigure a;
+  a.figure->GetTransform().SetPosition({0, 0, 4});
+  a.Play(nullptr, 0.1f);
+  EXPECT_GT(At(*a.figure, FigurePart::Gun).z, 0.2f);
+  EXPECT_GT(At(*a.figure, FigurePart::Gun).y, 0.6f);
+  const RenderFrame& f = a.s.Build();
+  EXPECT_EQ(f.stats.instances, kFigurePartCount);
+  const Material& gun = a.s.Mat(builtin::kGunDark);
+  int gunInstances = 0;
+  for (const DrawBatch& b : f.batches)
+    if (b.material == &gun) {
+      gunInstances += static_cast<int>(b.count);
+      EXPECT_EQ(b.mesh, &a.s.MeshNamed(builtin::kBox));
+    }
+  EXPECT_EQ(gunInstances, 1);
+  ASSERT_EQ(f.shadows.size(), 1u);
+  EXPECT_EQ(f.shadows[0].center, Vec3(0, 0, 4)) << "the blob lies under the feet";
+}
+
+TEST(FigurePoses, TintedEnemiesShareTheirDrawsAndKeepTheirOwnColours) {
+  RenderScene s;
+  std::vector<FigureRenderer*> enemies;
+  for (int i = 0; i < 3; ++i) {
+    SceneObject* o = s.world.CreateObject("enemy" + std::to_string(i));
+    o->transform.SetPosition({i - 1.0f, 0, 6});
+    auto* f = s.world.AddComponent<FigureRenderer>(*o);
+    f->kind = FigureKind::Enemy;
+    f->hasGun = false;
+    f->material.asset = &s.Mat(builtin::kEnemyRed);
+    enemies.push_back(f);
+  }
+  const Color hurt{0.6f, 0.3f, 0.3f, 1};
+  enemies[1]->GetMaterial().color = hurt;
+  const RenderFrame& f = s.Build();
+  EXPECT_EQ(f.batches.size(), 2u) << "capsules and heads, whatever the tint";
+  EXPECT_EQ(f.stats.instances, 3 * (kFigurePartCount - 1));
+  int hurtParts = 0;
+  for (const DrawInstance& d : f.instances) hurtParts += d.color == hurt;
+  EXPECT_EQ(hurtParts, kFigurePartCount - 1);
+}
+
+TEST(FigurePoses, WithoutAnAnimatorTheStillPoseIsHeld) {
+  RenderScene s;
+  auto* f = s.world.AddComponent<FigureRenderer>(*s.world.CreateObject("display"));
+  f->material.asset = &s.Mat(builtin::kSquadBlue);
+  f->SetStillPose(FigureClip::Victory, 0.25f);
+  f->UpdatePose();
+  EXPECT_EQ(f->Clip(), FigureClip::Victory);
+  EXPECT_GT(At(*f, FigurePart::ForearmR).y, At(*f, FigurePart::Head).y);
+}
+
+TEST(FigurePoses, AnUnknownStateIsReportedOnceAndStandsIdle) {
+  AnimatedFigure a;
+  a.animator->states.push_back({"Cartwheel", 1.0f, true, 1.0f});
+  AnimatorTransition t;
+  t.fromAnyState = true;
+  t.to = "Cartwheel";
+  t.trigger = "cartwheel";
+  a.animator->transitions.push_back(t);
+  a.animator->Rebuild();
+  LogCapture log;
+  a.Play("cartwheel", 0.2f);
+  a.Play(nullptr, 0.4f);
+  EXPECT_EQ(a.figure->Clip(), FigureClip::Idle);
+  EXPECT_EQ(log.Lines().size(), 1u);
+  EXPECT_TRUE(log.Contains("render: no figure pose for animator state \"Cartwheel\", stickman"));
+}
+
+TEST(FigurePoses, StateNamesMatchWhateverTheirCaseAndSeparators) {
+  const struct {
+    const char* name;
+    bool known;
+    FigureClip clip;
+  } cases[] = {
+      {"Idle", true, FigureClip::Idle},           {"running", true, FigureClip::Run},
+      {"Run", true, FigureClip::Run},             {"running_to_group", true, FigureClip::JoinRun},
+      {"Get Hit", true, FigureClip::Hit},         {"death", true, FigureClip::Death},
+      {"head-shot", true, FigureClip::HeadShot},  {"enemyVictory", true, FigureClip::Victory},
+      {"JUMP", true, FigureClip::Jump},           {"finishPath", true, FigureClip::Finish},
+      {"", false, FigureClip::Idle},              {"swim", false, FigureClip::Idle},
+      {"a state name far longer than any pose name could be", false, FigureClip::Idle},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FigureClip clip = FigureClip::Idle;
+    EXPECT_EQ(FigureClipFromStateName(c.name, clip), c.known);
+    if (c.known) {
+      EXPECT_EQ(clip, c.clip);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tf
