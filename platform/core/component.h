@@ -85,6 +85,7 @@ class Component : public Object {
   bool destroying_ = false;
   std::int32_t firstRoutine_ = -1;  // routines owned by this component (intrusive list)
   std::int32_t stepSlot_[3] = {-1, -1, -1};  // place in the frame, physics and late step lists
+  std::int32_t startSlot_ = -1;              // place in the first-frame queue while queued
 };
 
 namespace detail {

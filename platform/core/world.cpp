@@ -119,6 +119,7 @@ void World::EnableComponent(Component& c) {
   c.OnEnable();
   if (!c.started_ && !c.queuedStart_) {
     c.queuedStart_ = true;
+    c.startSlot_ = static_cast<std::int32_t>(firstFrameQueue_.size());
     firstFrameQueue_.push_back(&c);
   }
 }
@@ -325,10 +326,9 @@ void World::DestroyComponentNow(Component* c) {
 }
 
 void World::DropFromQueues(Component* c) {
-  if (c->queuedStart_) {
-    for (Component*& q : firstFrameQueue_)
-      if (q == c) q = nullptr;
-  }
+  // Removals happen outside the first-frame phase, so the slot indexes the live queue.
+  const auto slot = static_cast<std::size_t>(c->startSlot_);
+  if (c->queuedStart_ && slot < firstFrameQueue_.size() && firstFrameQueue_[slot] == c) firstFrameQueue_[slot] = nullptr;
 }
 
 void World::RecycleObject(SceneObject* o) {
@@ -396,6 +396,7 @@ void World::RunFirstFrameSteps() {
     Component* c = firstFrameScratch_[i];
     if (!c) continue;
     c->queuedStart_ = false;
+    c->startSlot_ = -1;
     if (c->started_ || c->destroying_) continue;
     if (!c->live_) continue;  // re-queued by its next enable step
     c->started_ = true;

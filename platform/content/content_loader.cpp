@@ -1,0 +1,153 @@
+// Scene and template loads: the all-or-nothing transaction and the per-load template cache.
+#include "platform/content/content_loader.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "platform/content/file_loader.h"
+#include "platform/content/json_document.h"
+#include "platform/content/load_session.h"
+#include "platform/core/log.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/world.h"
+
+namespace tf {
+
+ContentLoader::ContentLoader(World& world, std::string assetRoot) : world_(world), root_(std::move(assetRoot)) {
+  while (root_.size() > 1 && root_.back() == '/') root_.pop_back();
+  if (root_.empty()) root_.push_back('.');  // (assigning "." trips a false -Wrestrict in g++ 12)
+}
+
+bool ContentLoader::IsValidName(const std::string& name) {
+  if (name.empty() || name[0] == '.') return false;
+  return std::all_of(name.begin(), name.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
+           c == ' ' || c == '.';
+  });
+}
+
+bool ContentLoader::Transaction(const std::function<void(LoadSession&)>& body) {
+  if (session_ || world_.Loading()) {
+    // Rolling back inside someone else's load would leave their pending creation list dangling.
+    LogError("content", "cannot start a load while another load is running");
+    return false;
+  }
+  LoadSession session{world_, *this};
+  session_ = &session;
+  world_.BeginLoad();
+  body(session);
+  const bool ok = session.errors == 0;
+  if (!ok) {
+    // Switched off before EndLoad so that no creation step of the broken content ever runs.
+    for (const auto& r : session.createdRoots)
+      if (SceneObject* o = r.Get()) o->SetActive(false);
+    for (const std::string& name : session.templatesRead) templates_.erase(name);
+  }
+  for (auto it = templates_.begin(); it != templates_.end();) it = it->second.broken ? templates_.erase(it) : std::next(it);
+  session_ = nullptr;
+  world_.EndLoad();  // creation steps may load templates themselves: the session is closed by now
+  if (!ok) {
+    for (std::size_t i = session.createdRoots.size(); i-- > 0;) {
+      SceneObject* o = session.createdRoots[i].Get();
+      if (!o) continue;
+      if (world_.InFrame())
+        world_.Destroy(o);
+      else
+        world_.DestroyNow(o);
+    }
+  }
+  return ok;
+}
+
+bool ContentLoader::LoadScene(const std::string& name) {
+  if (!IsValidName(name)) {
+    LogError("content", "bad scene name \"" + name + "\"");
+    return false;
+  }
+  return LoadSceneFile(ScenePath(name));
+}
+
+bool ContentLoader::LoadSceneFile(const std::string& path) {
+  JsonDocument doc;
+  if (!doc.ReadFile(path, path)) return false;
+  return Transaction([&](LoadSession& s) {
+    ForgetTemplates();  // each scene load reads its own copies
+    FileLoader(s, path, doc).LoadScene();
+  });
+}
+
+bool ContentLoader::LoadSceneText(std::string text, const std::string& label) {
+  JsonDocument doc;
+  if (!doc.Parse(std::move(text), label)) return false;
+  return Transaction([&](LoadSession& s) {
+    ForgetTemplates();
+    FileLoader(s, label, doc).LoadScene();
+  });
+}
+
+SceneObject* ContentLoader::LoadTemplate(const std::string& name) {
+  if (session_) {
+    // Inside a running load (from the file loader's own use) the cache answers directly.
+    TemplateResult r = AcquireTemplate(*session_, name, false);
+    return r.root;
+  }
+  SceneObject* root = nullptr;
+  const bool ok = Transaction([&](LoadSession& s) {
+    TemplateResult r = AcquireTemplate(s, name, true);
+    switch (r.status) {
+      case TemplateStatus::Ok: root = r.root; break;
+      case TemplateStatus::BadName: LogError("content", "bad template name \"" + name + "\""); break;
+      case TemplateStatus::NotFound: LogError("content", r.detail + ": template file not found"); break;
+      case TemplateStatus::Broken:
+      case TemplateStatus::Cycle: break;  // the template's own errors are logged
+    }
+    if (!root) ++s.errors;
+  });
+  return ok ? root : nullptr;
+}
+
+void ContentLoader::NoteTemplateRoot(const std::string& name, SceneObject* root) { templates_[name].root = root; }
+
+ContentLoader::TemplateResult ContentLoader::AcquireTemplate(LoadSession& s, const std::string& name, bool forInstance) {
+  if (!IsValidName(name)) return {nullptr, TemplateStatus::BadName, {}};
+  if (auto it = templates_.find(name); it != templates_.end()) {
+    TemplateEntry& e = it->second;
+    if (e.broken) return {nullptr, TemplateStatus::Broken, {}};
+    if (e.reading && (forInstance || !e.root.Get())) {
+      std::string chain;
+      auto from = std::find(s.templateStack.begin(), s.templateStack.end(), name);
+      for (auto i = from; i != s.templateStack.end(); ++i) chain += *i + " -> ";
+      return {nullptr, TemplateStatus::Cycle, chain + name};
+    }
+    if (SceneObject* root = e.root.Get()) return {root, TemplateStatus::Ok, {}};
+    templates_.erase(it);  // its copy went with an unloaded scene: read the file again
+  }
+  const std::string path = TemplatePath(name);
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return {nullptr, TemplateStatus::NotFound, path};
+
+  TemplateEntry& entry = templates_[name];  // map nodes stay put while nested templates are added
+  entry.reading = true;
+  s.templatesRead.push_back(name);
+  JsonDocument doc;
+  SceneObject* root = nullptr;
+  int errors = 1;
+  if (doc.ReadFile(path, path)) {
+    s.templateStack.push_back(name);
+    FileLoader file(s, path, doc);
+    root = file.LoadTemplate(name);
+    errors = file.Errors();
+    s.templateStack.pop_back();
+  } else {
+    ++s.errors;
+  }
+  entry.reading = false;
+  if (errors > 0 || !root) {
+    entry.broken = true;
+    return {nullptr, TemplateStatus::Broken, {}};
+  }
+  entry.root = root;
+  return {root, TemplateStatus::Ok, {}};
+}
+
+}  // namespace tf

@@ -1,0 +1,76 @@
+// Loads scene and template files into a world, all or nothing, with every error logged.
+#pragma once
+#include <functional>
+#include <map>
+#include <string>
+
+#include "platform/content/asset_registry.h"
+#include "platform/core/object.h"
+
+namespace tf {
+
+class World;
+class SceneObject;
+struct LoadSession;
+
+class ContentLoader {
+ public:
+  // Scenes are read from <assetRoot>/scenes/<Name>.json, templates from <assetRoot>/templates/<name>.json.
+  ContentLoader(World& world, std::string assetRoot);
+
+  World& GetWorld() const { return world_; }
+  const std::string& Root() const { return root_; }
+  // Meshes, materials, sprites and clips that content names; filled by the modules that own them.
+  AssetRegistry& Assets() { return assets_; }
+  const AssetRegistry& Assets() const { return assets_; }
+
+  // Adds a scene's objects to the world (nothing is unloaded first: World::LoadSceneNow does that).
+  // Either the whole file loads and then the creation steps run in execution order, or every error
+  // is logged ("content: FILE:LINE: Object/Path, Type.field: what"), nothing the load made is left
+  // in the world and the result is false. Each scene load reads its own copies of the templates.
+  bool LoadScene(const std::string& name);
+  bool LoadSceneFile(const std::string& path);
+  // `label` stands for the file name in error messages.
+  bool LoadSceneText(std::string text, const std::string& label);
+
+  // The current copy of a template (kept under World::TemplateStore), read on first use since the
+  // last scene load; null when it is missing or broken (errors logged).
+  SceneObject* LoadTemplate(const std::string& name);
+  // The next use of any template reads its file again.
+  void ForgetTemplates() { templates_.clear(); }
+
+  std::string ScenePath(const std::string& name) const { return root_ + "/scenes/" + name + ".json"; }
+  std::string TemplatePath(const std::string& name) const { return root_ + "/templates/" + name + ".json"; }
+  // Names of scenes and templates stay inside their folders: letters, digits, '_', '-', ' ', '.',
+  // not starting with '.'.
+  static bool IsValidName(const std::string& name);
+
+  // ---- used by the file loader while a load runs ----
+  enum class TemplateStatus { Ok, BadName, NotFound, Broken, Cycle };
+  struct TemplateResult {
+    SceneObject* root = nullptr;
+    TemplateStatus status = TemplateStatus::Ok;
+    std::string detail;  // the missing file, or the cycle "a -> b -> a"
+  };
+  // `forInstance`: the tree is about to be copied, so it must be complete (not still being read).
+  TemplateResult AcquireTemplate(LoadSession& session, const std::string& name, bool forInstance);
+  // A template's root exists (before its fields are read), so references to it can resolve.
+  void NoteTemplateRoot(const std::string& name, SceneObject* root);
+
+ private:
+  struct TemplateEntry {
+    Ref<SceneObject> root;
+    bool reading = false;
+    bool broken = false;
+  };
+  // Runs `body` between World::BeginLoad and EndLoad; rolls back everything it made on errors.
+  bool Transaction(const std::function<void(LoadSession&)>& body);
+
+  World& world_;
+  std::string root_;
+  AssetRegistry assets_;
+  std::map<std::string, TemplateEntry, std::less<>> templates_;
+  LoadSession* session_ = nullptr;
+};
+
+}  // namespace tf

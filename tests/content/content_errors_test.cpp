@@ -1,0 +1,193 @@
+// Broken content: each fault is one clear error line, the load fails and leaves nothing behind.
+#include <gtest/gtest.h>
+
+#include <cctype>
+
+#include "platform/core/log.h"
+#include "tests/content/content_test_fixture.h"
+
+namespace tf::ctest {
+namespace {
+
+struct BrokenCase {
+  const char* name;
+  const char* text;      // one object entry placed on line 3 after a good object, or a whole file
+  const char* expected;  // fragment of the error line
+  int lines = 1;         // error lines the case logs
+  bool wholeFile = false;
+};
+
+void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.name; }
+
+std::string SceneText(const BrokenCase& c) {
+  if (c.wholeFile) return c.text;
+  return std::string("{\"objects\": [\n  {\"name\": \"Good\", \"components\": [{\"type\": \"OrderProbe\"}]},\n") + c.text +
+         "\n]}\n";
+}
+
+const BrokenCase kCases[] = {
+    // File structure.
+    {"malformed", "{\n  \"objects\": [\n    {\"name\": \"A\",}\n  ]\n}", "broken.json:3:18: malformed JSON", 1, true},
+    {"not an object", "[1, 2]", "broken.json:1: expected a scene", 1, true},
+    {"no objects", "{\"scene\": \"X\"}", "broken.json:1: expected \"objects\"", 1, true},
+    {"unknown top key", "{\"objects\": [], \"extras\": 1}", "broken.json:1: unknown key \"extras\"", 1, true},
+    // Object entries.
+    {"unknown object key", R"({"name": "A", "colour": 1})", "broken.json:3: A: unknown key \"colour\""},
+    {"slash in name", R"({"name": "A/B"})", "A/B, name: object names cannot contain '/'"},
+    {"active not boolean", R"({"name": "A", "active": "yes"})", "A, active: expected true or false"},
+    {"position not numbers", R"({"name": "A", "position": [0, "a", 0]})", "A, position: expected 3D vector components to be numbers"},
+    {"unknown layer", R"({"name": "A", "layer": "Lava"})", "broken.json:3: A, layer: unknown layer \"Lava\""},
+    {"duplicate id", R"({"name": "A", "id": "good"}, {"name": "B", "id": "good"})", "B, id: duplicate id \"good\""},
+    // Components and fields.
+    {"unknown component type", R"({"name": "A", "components": [{"type": "Kitchenn"}]})", "broken.json:3: A, Kitchenn: unknown component type"},
+    {"a broken component's id is not dangling too", R"({"name": "A", "components": [{"type": "Nope", "id": "n"}, {"type": "Kitchen", "fields": {"receiver": {"ref": "n"}, "onHit": {"target": {"ref": "n"}, "method": "Ping"}}}]})",
+     "A, Nope: unknown component type"},
+    {"a broken instance's id is not dangling too", R"({"instance": "nope", "id": "n"}, {"name": "B", "components": [{"type": "Kitchen", "fields": {"other": {"ref": "n"}}}]})",
+     "nope, instance: template \"nope\" not found"},
+    {"fields not an object", R"({"name": "A", "components": [{"type": "Kitchen", "fields": [1]}]})", "A, Kitchen: expected \"fields\" as an object of field values"},
+    {"component without type", R"({"name": "A", "components": [{"fields": {}}]})", "A: a component entry needs its \"type\" name"},
+    {"unknown component key", R"({"name": "A", "components": [{"type": "Kitchen", "feilds": {}}]})", "A, Kitchen: unknown key \"feilds\""},
+    {"enabled not boolean", R"({"name": "A", "components": [{"type": "Kitchen", "enabled": 1}]})", "A, Kitchen.enabled: expected true or false"},
+    {"unknown field", R"({"name": "A", "components": [{"type": "Kitchen", "fields": {"speeed": 1}}]})", "broken.json:3: A, Kitchen.speeed: unknown field"},
+    {"wrong value type", R"({"name": "Level", "children": [{"name": "Gun", "components": [{"type": "Kitchen", "fields": {"speed": "fast"}}]}]})",
+     "Level/Gun, Kitchen.speed: expected a number"},
+    {"integer out of range", R"({"name": "A", "components": [{"type": "Kitchen", "fields": {"count": 3000000000}}]})", "Kitchen.count: integer out of 32-bit range"},
+    {"vector size", R"({"name": "A", "components": [{"type": "Kitchen", "fields": {"offset": [1, 2]}}]})", "Kitchen.offset: expected 3D vector as an array of 3 numbers"},
+    {"list element", R"({"name": "A", "components": [{"type": "Kitchen", "fields": {"numbers": [1, "x"]}}]})", "A, Kitchen.numbers[1]: expected an integer"},
+    {"record field", R"({"name": "A", "components": [{"type": "Kitchen", "fields": {"wave": {"count": true}}}]})", "A, Kitchen.wave.count: expected an integer"},
+    {"unknown record field", R"({"name": "A", "components": [{"type": "Kitchen", "fields": {"waves": [{"cnt": 1}]}}]})", "A, Kitchen.waves[0].cnt: unknown field of Wave"},
+    {"enum name", R"({"name": "A", "components": [{"type": "Kitchen", "fields": {"mood": "Happy"}}]})", "Kitchen.mood: expected one of: Calm, Angry, Sleepy"},
+    {"colour range", R"({"name": "A", "components": [{"type": "Kitchen", "fields": {"tint": [300, 0, 0]}}]})", "Kitchen.tint: colour components are 0 to 255"},
+    // References.
+    {"dangling reference", R"({"name": "A", "components": [{"type": "Kitchen", "fields": {"other": {"ref": "ghost"}}}]})",
+     "broken.json:3: A, Kitchen.other: dangling reference: nothing has id \"ghost\""},
+    {"dangling reference in a record", R"({"name": "A", "components": [{"type": "Kitchen", "fields": {"waves": [{}, {"spawn": {"ref": "ghost"}}]}}]})",
+     "A, Kitchen.waves[1].spawn: dangling reference"},
+    {"reference not an object", R"({"name": "A", "components": [{"type": "Kitchen", "fields": {"other": "ghost"}}]})",
+     "Kitchen.other: expected a reference {\"ref\": \"id\"} or null"},
+    {"missing required reference", R"({"name": "A", "id": "a", "components": [{"type": "Needy", "fields": {"must": {"ref": "a"}}}]})",
+     "broken.json:3: A, Needy.mustReceiver: missing required reference"},
+    {"reference to the wrong component type", R"({"name": "A", "components": [{"type": "Kitchen", "id": "k", "fields": {"receiver": {"ref": "k"}}}]})",
+     "Kitchen.receiver: \"k\" is a Kitchen, expected Receiver"},
+    {"object without the referenced type", R"({"name": "A", "id": "a", "components": [{"type": "Kitchen", "fields": {"receiver": {"ref": "a"}}}]})",
+     "Kitchen.receiver: object \"a\" has no Receiver"},
+    // Templates and instances.
+    {"missing template", R"({"name": "A", "components": [{"type": "Kitchen", "fields": {"bullet": {"template": "nope"}}}]})",
+     "A, Kitchen.bullet: template \"nope\" not found (tests/fixtures/content/templates/nope.json)"},
+    {"template name leaving its folder", R"({"name": "A", "components": [{"type": "Kitchen", "fields": {"bullet": {"template": "../scenes/Order"}}}]})",
+     "Kitchen.bullet: bad template name \"../scenes/Order\""},
+    {"missing instance", R"({"instance": "nope"})", "broken.json:3: nope, instance: template \"nope\" not found"},
+    {"template with errors", R"({"instance": "broken_enemy"})",
+     "content: tests/fixtures/content/templates/broken_enemy.json:7: Enemy/Body, Kitchen.nope: unknown field", 2},
+    {"instance cycle", R"({"instance": "cycle_a"})", "template instance cycle: cycle_a -> cycle_b -> cycle_a", 3},
+    {"override of a missing child", R"({"instance": "enemy", "name": "E", "overrides": {"Head/Kitchen.count": 1}})",
+     "E, Head/Kitchen.count: no child \"Head\" under \"E\""},
+    {"override key without a field", R"({"instance": "enemy", "name": "E", "overrides": {"count": 1}})",
+     "E, count: an override key is \"[child/path/]Type.field\""},
+    {"override of a missing component", R"({"instance": "enemy", "name": "E", "overrides": {"Body/Needy.must": null}})",
+     "E/Body, Needy.must: the object has no Needy"},
+    {"override of an unknown field", R"({"instance": "enemy", "name": "E", "overrides": {"Body/Kitchen.cnt": 1}})",
+     "E/Body, Kitchen.cnt: unknown field"},
+    {"override of the wrong type", R"({"instance": "enemy", "name": "E", "overrides": {"Body/Kitchen.count": "five"}})",
+     "E/Body, Kitchen.count: expected an integer"},
+    {"override with a dangling reference", R"({"instance": "enemy", "name": "E", "overrides": {"Body/Kitchen.other": {"ref": "self"}}})",
+     "E/Body, Kitchen.other: dangling reference: nothing has id \"self\""},
+    // Layers and assets.
+    {"unknown layer in a mask", R"({"name": "A", "components": [{"type": "Kitchen", "fields": {"mask": ["Enemy", "Lava"]}}]})",
+     "A, Kitchen.mask: unknown layer \"Lava\""},
+    {"mask not a list", R"({"name": "A", "components": [{"type": "Kitchen", "fields": {"mask": 3}}]})",
+     "Kitchen.mask: expected a list of layer names, \"everything\" or \"nothing\""},
+    {"unknown asset", R"({"name": "A", "components": [{"type": "Kitchen", "fields": {"mesh": "Sphere"}}]})", "A, Kitchen.mesh: unknown mesh \"Sphere\""},
+    // Events.
+    {"event method not registered", R"({"name": "A", "components": [{"type": "Receiver", "id": "r"}, {"type": "Kitchen", "fields": {"onHit": {"target": {"ref": "r"}, "method": "Pong"}}}]})",
+     "A, Kitchen.onHit: Receiver has no event method \"Pong\""},
+    {"event argument of the wrong kind", R"({"name": "A", "components": [{"type": "Receiver", "id": "r"}, {"type": "Kitchen", "fields": {"onHit": {"target": {"ref": "r"}, "method": "Count", "arg": "three"}}}]})",
+     "Kitchen.onHit: Receiver.Count takes an integer as \"arg\""},
+    {"event argument missing", R"({"name": "A", "components": [{"type": "Receiver", "id": "r"}, {"type": "Kitchen", "fields": {"onHit": {"target": {"ref": "r"}, "method": "Say"}}}]})",
+     "Receiver.Say takes a string as \"arg\""},
+    {"event argument not taken", R"({"name": "A", "components": [{"type": "Receiver", "id": "r"}, {"type": "Kitchen", "fields": {"onHit": {"target": {"ref": "r"}, "method": "Ping", "arg": 1}}}]})",
+     "Receiver.Ping takes no argument"},
+    {"event on an object without a type", R"({"name": "A", "id": "a", "components": [{"type": "Receiver"}, {"type": "Kitchen", "fields": {"onHit": {"target": {"ref": "a"}, "method": "Ping"}}}]})",
+     "event target \"a\" is an object: name its component with \"type\""},
+    {"event type not the target's", R"({"name": "A", "components": [{"type": "Receiver", "id": "r"}, {"type": "Kitchen", "fields": {"onHit": {"target": {"ref": "r"}, "type": "Kitchen", "method": "Ping"}}}]})",
+     "event target \"r\" is a Receiver, not Kitchen"},
+    {"event with an unknown key", R"({"name": "A", "components": [{"type": "Receiver", "id": "r"}, {"type": "Kitchen", "fields": {"onHit": {"target": {"ref": "r"}, "method": "Ping", "args": 1}}}]})",
+     "Kitchen.onHit: unknown event key \"args\""},
+    {"dangling event target in a list", R"({"name": "A", "components": [{"type": "Receiver", "id": "r"}, {"type": "Kitchen", "fields": {"onDone": [{"target": {"ref": "r"}, "method": "Ping"}, {"target": {"ref": "zz"}, "method": "Ping"}]}}]})",
+     "A, Kitchen.onDone[1]: dangling event target: nothing has id \"zz\""},
+};
+
+class BrokenContent : public ContentTest, public testing::WithParamInterface<BrokenCase> {};
+
+TEST_P(BrokenContent, LogsTheFaultAndLeavesNothing) {
+  const BrokenCase& c = GetParam();
+  const std::size_t liveBefore = HandleTable::LiveCount();
+  LogCapture log;
+  EXPECT_FALSE(loader.LoadSceneText(SceneText(c), "broken.json"));
+  EXPECT_EQ(static_cast<int>(log.Lines().size()), c.lines) << testing::PrintToString(log.Lines());
+  EXPECT_TRUE(log.Contains(c.expected)) << "expected \"" << c.expected << "\" in " << testing::PrintToString(log.Lines());
+  for (const std::string& line : log.Lines()) EXPECT_EQ(line.rfind("content: ", 0), 0u) << line;
+  // Nothing of the file is left, and not one creation step of its good part ran.
+  EXPECT_TRUE(world.Roots().empty());
+  EXPECT_EQ(world.TemplateStore().ChildCount(), 0u);
+  EXPECT_TRUE(Journal().empty());
+  EXPECT_EQ(HandleTable::LiveCount(), liveBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(Content, BrokenContent, testing::ValuesIn(kCases), [](const testing::TestParamInfo<BrokenCase>& i) {
+  std::string n;
+  for (const char* p = i.param.name; *p; ++p) n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+  return n;
+});
+
+using ContentErrors = ContentTest;
+
+TEST_F(ContentErrors, EveryErrorOfAFileIsReportedWithItsLineInFileOrder) {
+  const char* text = R"({"objects": [
+  {"name": "A", "components": [{"type": "Kitchen", "fields": {
+    "speeed": 1,
+    "other": {"ref": "ghost"},
+    "mask": ["Lava"]}}]},
+  {"name": "B", "layer": "Nowhere"}
+]})";
+  LogCapture log;
+  EXPECT_FALSE(loader.LoadSceneText(text, "many.json"));
+  EXPECT_EQ(log.Lines(), (std::vector<std::string>{
+                             "content: many.json:3: A, Kitchen.speeed: unknown field",
+                             "content: many.json:4: A, Kitchen.other: dangling reference: nothing has id \"ghost\"",
+                             "content: many.json:5: A, Kitchen.mask: unknown layer \"Lava\"",
+                             "content: many.json:6: B, layer: unknown layer \"Nowhere\"",
+                         }));
+}
+
+TEST_F(ContentErrors, ARunawayNestingIsRefused) {
+  std::string text = "{\"objects\": [";
+  for (int i = 0; i < 5000; ++i) text += "{\"name\": \"n\", \"children\": [";
+  for (int i = 0; i < 5000; ++i) text += "]}";
+  text += "]}";
+  LogCapture log;
+  EXPECT_FALSE(loader.LoadSceneText(text, "deep.json"));
+  ASSERT_EQ(log.Lines().size(), 1u);
+  EXPECT_TRUE(log.Contains("children: objects nested deeper than 200 levels"));
+  EXPECT_TRUE(world.Roots().empty());
+}
+
+TEST_F(ContentErrors, AFailedLoadDoesNotSpoilTheNextOne) {
+  LogCapture log;
+  EXPECT_FALSE(loader.LoadSceneText(R"({"objects": [{"instance": "enemy", "overrides": {"Body/Kitchen.cnt": 1}}]})", "x.json"));
+  ASSERT_TRUE(loader.LoadScene("Instances"));
+  EXPECT_EQ(world.TemplateStore().ChildCount(), 2u);
+  EXPECT_EQ(Find("Road/Enemy 1/Body")->GetComponent<Kitchen>()->count, 5);
+}
+
+TEST_F(ContentErrors, ALoadCannotStartInsideAnotherLoad) {
+  LogCapture log;
+  world.BeginLoad();
+  EXPECT_FALSE(loader.LoadScene("Order"));
+  world.EndLoad();
+  EXPECT_TRUE(log.Contains("cannot start a load while another load is running"));
+  EXPECT_TRUE(world.Roots().empty());
+}
+
+}  // namespace
+}  // namespace tf::ctest
