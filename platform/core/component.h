@@ -12,9 +12,6 @@
   static constexpr const char* kTypeName = #Type; \
   using Base = BaseType;
 
-// Declares a record type's (plain struct read from content) name inside its body.
-#define TF_RECORD(Type) static constexpr const char* kTypeName = #Type;
-
 namespace tf {
 
 class SceneObject;

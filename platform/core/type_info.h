@@ -15,6 +15,9 @@
 
 #include "platform/core/field_io.h"
 
+// Declares a record type's (plain struct read from content) name inside its body.
+#define TF_RECORD(Type) static constexpr const char* kTypeName = #Type;
+
 namespace tf {
 
 class Component;
