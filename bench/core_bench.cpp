@@ -50,9 +50,8 @@ double EmptyFrameNs() {
   return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count() / 10000;
 }
 
-void BM_StepDispatch10k(benchmark::State& state) {
-  World w;
-  for (int i = 0; i < 10000; ++i) w.AddComponent<Counter>(*w.CreateObject("c"));
+// Frames of `w` in the benchmark loop; the counter is the cost above an empty frame per item.
+void TimeFramesPerItem(benchmark::State& state, World& w, int items, const char* counter) {
   w.Frame(kDt);
   const double empty = EmptyFrameNs();
   const auto t0 = std::chrono::steady_clock::now();
@@ -62,7 +61,13 @@ void BM_StepDispatch10k(benchmark::State& state) {
     ++frames;
   }
   const double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count() / frames;
-  state.counters["ns_per_step"] = (ns - empty) / 10000;
+  state.counters[counter] = (ns - empty) / items;
+}
+
+void BM_StepDispatch10k(benchmark::State& state) {
+  World w;
+  for (int i = 0; i < 10000; ++i) w.AddComponent<Counter>(*w.CreateObject("c"));
+  TimeFramesPerItem(state, w, 10000, "ns_per_step");
 }
 BENCHMARK(BM_StepDispatch10k);
 
@@ -72,16 +77,7 @@ void BM_RoutineResume10k(benchmark::State& state) {
     auto* c = w.AddComponent<Waiter>(*w.CreateObject("r"));
     c->StartRoutine(c->Loop());
   }
-  w.Frame(kDt);
-  const double empty = EmptyFrameNs();
-  const auto t0 = std::chrono::steady_clock::now();
-  long frames = 0;
-  for (auto _ : state) {
-    w.Frame(kDt);
-    ++frames;
-  }
-  const double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count() / frames;
-  state.counters["ns_per_resume"] = (ns - empty) / 10000;
+  TimeFramesPerItem(state, w, 10000, "ns_per_resume");
 }
 BENCHMARK(BM_RoutineResume10k);
 

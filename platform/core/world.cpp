@@ -296,14 +296,7 @@ void World::DestroyTree(SceneObject* root) {
   // Children are recycled before parents; each keeps its vectors' capacity for reuse.
   for (std::size_t i = destroyScratch_.size(); i-- > 0;) {
     SceneObject* o = destroyScratch_[i];
-    for (Component* c : o->components_) {
-      const unsigned s = c->type_->steps;
-      if (s & kStepFrame) frameSteps_.Remove(c, c->type_->executionOrder);
-      if (s & kStepPhysics) physicsSteps_.Remove(c, c->type_->executionOrder);
-      if (s & kStepLate) lateSteps_.Remove(c, c->type_->executionOrder);
-      DropFromQueues(c);
-      delete c;
-    }
+    for (Component* c : o->components_) FreeComponent(c);
     RecycleObject(o);
   }
   destroyScratch_.clear();
@@ -317,6 +310,10 @@ void World::DestroyComponentNow(Component* c) {
   if (c->created_) c->OnDestroy();
   auto& v = c->object_->components_;
   v.erase(std::find(v.begin(), v.end(), c));
+  FreeComponent(c);
+}
+
+void World::FreeComponent(Component* c) {
   const unsigned s = c->type_->steps;
   if (s & kStepFrame) frameSteps_.Remove(c, c->type_->executionOrder);
   if (s & kStepPhysics) physicsSteps_.Remove(c, c->type_->executionOrder);

@@ -169,6 +169,8 @@ class World {
   void DestroyComponentNow(Component* c);
   void RecycleObject(SceneObject* o);
   void DropFromQueues(Component* c);
+  // Out of every list, then its memory back to the pool.
+  void FreeComponent(Component* c);
   SceneObject* CloneTree(const SceneObject& src, SceneObject* parent);
   void CopyComponents(const SceneObject& src);
 
