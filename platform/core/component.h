@@ -51,6 +51,8 @@ class Component : public Object {
   void SetEnabled(bool enabled);
   bool IsActiveAndEnabled() const;
   bool Created() const { return created_; }
+  // The before-the-first-frame step has run: per-step calls reach it from now on.
+  bool Started() const { return started_; }
 
   // Components on the same object / in the hierarchy, as SceneObject offers.
   template <class T>

@@ -1,6 +1,7 @@
 // Size-class free lists.
 #include "platform/core/pool_allocator.h"
 
+#include <cstddef>
 #include <cstdlib>
 #include <new>
 
@@ -33,8 +34,15 @@ struct FreeNode {
   FreeNode* next;
 };
 
+// Chunks are chained through a header so they stay reachable (leak checkers see them as live).
+struct ChunkHeader {
+  ChunkHeader* previous;
+  std::max_align_t pad;
+};
+
 struct Pools {
   FreeNode* heads[kClasses] = {};
+  ChunkHeader* lastChunk = nullptr;
   std::size_t chunks = 0;
 };
 
@@ -55,7 +63,10 @@ void* PoolAllocator::Allocate(std::size_t size) {
   if (!p.heads[c]) {
     const std::size_t block = (c + 1) * kGranule;
     const std::size_t count = kChunkBytes / block > 0 ? kChunkBytes / block : 1;
-    char* chunk = static_cast<char*>(::operator new(block * count));
+    auto* header = static_cast<ChunkHeader*>(::operator new(sizeof(ChunkHeader) + block * count));
+    header->previous = p.lastChunk;
+    p.lastChunk = header;
+    char* chunk = reinterpret_cast<char*>(header + 1);
     ++p.chunks;
     for (std::size_t i = 0; i < count; ++i) {
       auto* n = reinterpret_cast<FreeNode*>(chunk + i * block);

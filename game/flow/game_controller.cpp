@@ -1,0 +1,279 @@
+// The controller's set-up at scene load, its start, the enemy count-down, the end screens and the
+// scene switches.
+#include "game/flow/game_controller.h"
+
+#include "game/flow/progress_keys.h"
+#include "game/shooting/shooter.h"
+#include "platform/anim/animator.h"
+#include "platform/audio/audio_source.h"
+#include "platform/camera/virtual_camera.h"
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+#include "platform/services/analytics.h"
+#include "platform/store/progress_store.h"
+#include "platform/tween/path_animation.h"
+#include "platform/tween/tween_module.h"
+#include "platform/tween/tween_system.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/image.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/text.h"
+
+namespace twofold {
+
+GameController* GameController::instance = nullptr;
+
+void GameController::Declare(tf::TypeBuilder<GameController>& t) {
+  t.Field("_player", &GameController::_player).Required();
+  t.Field("_audioSrc", &GameController::_audioSrc);
+  t.Field("guns", &GameController::guns);
+  t.Field("CurrentGun", &GameController::CurrentGun);
+  t.Field("_environment", &GameController::_environment).Required();
+  t.Field("_missionIconClick", &GameController::_missionIconClick);
+  t.Field("_missionPanel", &GameController::_missionPanel);
+  t.Field("_killer", &GameController::_killer);
+  t.Field("_shooter", &GameController::_shooter);
+  t.Field("_winner", &GameController::_winner);
+  t.Field("killerMissionCounter", &GameController::killerMissionCounter);
+  t.Field("shooterMissionCounter", &GameController::shooterMissionCounter);
+  t.Field("_levels", &GameController::_levels).Required();
+  t.Field("_obstacles", &GameController::_obstacles);
+  t.Field("crossHair", &GameController::crossHair);
+  t.Field("speedTouchMove", &GameController::speedTouchMove);
+  t.Field("isTouchMove", &GameController::isTouchMove);
+  t.Field("weapon", &GameController::weapon);
+  t.Field("layerMask", &GameController::layerMask);
+  t.Field("_audioSource", &GameController::_audioSource);
+  t.Field("_clickClip", &GameController::_clickClip);
+  t.Field("_upgradeClickClip", &GameController::_upgradeClickClip);
+  t.Field("_cashRegisterClip", &GameController::_cashRegisterClip);
+  t.Field("_gameLoseClip", &GameController::_gameLoseClip);
+  t.Field("_gameWinClip", &GameController::_gameWinClip);
+  t.Field("_beforeStartPanel", &GameController::_beforeStartPanel).Required();
+  t.Field("_inGamePanel", &GameController::_inGamePanel).Required();
+  t.Field("_gameWinPanel", &GameController::_gameWinPanel).Required();
+  t.Field("_sliderLevel", &GameController::_sliderLevel).Required();
+  t.Field("_crosshair", &GameController::_crosshair);
+  t.Field("fireRateBtn", &GameController::fireRateBtn);
+  t.Field("damageBtn", &GameController::damageBtn);
+  t.Field("fireRateLvlTxt", &GameController::fireRateLvlTxt);
+  t.Field("damageLvlTxt", &GameController::damageLvlTxt);
+  t.Field("fireRateGoldAmount", &GameController::fireRateGoldAmount);
+  t.Field("damageGoldAmount", &GameController::damageGoldAmount);
+  t.Field("fireRateMaxGo", &GameController::fireRateMaxGo);
+  t.Field("damageMaxGo", &GameController::damageMaxGo);
+  t.Field("_notCompletedLevelSprite", &GameController::_notCompletedLevelSprite);
+  t.Field("_failLevelSprite", &GameController::_failLevelSprite);
+  t.Field("_redLineSprite", &GameController::_redLineSprite);
+  t.Field("_allParts", &GameController::_allParts);
+  t.Field("_allRewardGun", &GameController::_allRewardGun);
+  t.Field("_gotoShopBtn", &GameController::_gotoShopBtn);
+  t.Field("_stickman", &GameController::_stickman);
+  t.Field("_stickmanLevels", &GameController::_stickmanLevels).Required();
+  t.Field("curStickmanGroup", &GameController::curStickmanGroup);
+  t.Field("_jumpBorderArea", &GameController::_jumpBorderArea);
+  t.Field("_helicopterTarget", &GameController::_helicopterTarget);
+  t.Field("_cinemaCamera", &GameController::_cinemaCamera).Required();
+  t.Field("_cameraTransitionSpeed", &GameController::_cameraTransitionSpeed);
+  t.Field("_moveHelicopterSpeed", &GameController::_moveHelicopterSpeed);
+  t.Field("_jumpHelicopterSpeed", &GameController::_jumpHelicopterSpeed);
+  t.Field("_totalCoinAmount", &GameController::_totalCoinAmount);
+  t.Field("_levelTxt", &GameController::_levelTxt);
+  t.Field("_coinAnimationAll", &GameController::_coinAnimationAll);
+  t.Field("doubleCollectCoinBtn", &GameController::doubleCollectCoinBtn);
+  t.Field("doubleCollectTxt", &GameController::doubleCollectTxt);
+  t.Field("coinDefaultBtn", &GameController::coinDefaultBtn);
+  t.Field("defaultCollectTxt", &GameController::defaultCollectTxt);
+  t.Field("_labelCollectCoinTxt", &GameController::_labelCollectCoinTxt);
+  t.Field("arrow", &GameController::arrow);
+  t.Field("rouletteMultiplier", &GameController::rouletteMultiplier);
+  t.Field("isClick", &GameController::isClick);
+  t.Field("coinAmountCollect", &GameController::coinAmountCollect);
+  t.Field("isGaming", &GameController::isGaming);
+  t.Field("canEnemyRun", &GameController::canEnemyRun);
+  t.Field("isStickmanExplode", &GameController::isStickmanExplode);
+  t.Field("endPath", &GameController::endPath);
+  t.Field("curLevel", &GameController::curLevel);
+  t.Field("path", &GameController::path);
+  t.Field("vibrationState", &GameController::vibrationState);
+  t.Field("totalEnemyNumber", &GameController::totalEnemyNumber);
+  t.Field("crosshairImage", &GameController::crosshairImage);
+
+  t.Method("StartGame", &GameController::StartGame);
+  t.Method("StickmanEndPath", &GameController::StickmanEndPath);
+  t.Method("EnableCameraBrain", &GameController::EnableCameraBrain);
+  t.Method("ContinueBtn", &GameController::ContinueBtn);
+  t.Method("LoadShopScene", &GameController::LoadShopScene);
+  t.Method("ClickSoundPlay", &GameController::ClickSoundPlay);
+  t.Method("LoadGameScene", &GameController::LoadGameScene);
+}
+
+// ---- steps -------------------------------------------------------------------------------------
+
+void GameController::OnCreate() {
+  if (tf::Analytics* analytics = GetWorld().GetServices().analytics) analytics->Initialize();
+  instance = this;
+  CreateGun();
+  curLevel = Progress(*this).Read(keys::kLevel);
+  if (tf::SceneObject* c = _crosshair.Get()) crosshairImage = c->GetComponent<tf::Image>();
+  SetLevels();
+  if (tf::SceneObject* env = _environment.Get()) {
+    if (tf::SceneObject* chosen = env->Child(static_cast<std::size_t>(GetWorld().GetRandom().Range(0, 5))))
+      chosen->SetActive(true);
+  }
+  isTouchMove = true;
+}
+
+void GameController::OnFirstFrame() {
+  vibrationState = Progress(*this).Read(keys::kVibration);
+  if (tf::Slider* bar = _sliderLevel.Get()) {
+    // The bar fills at 2 units per second over the squad's path.
+    if (tf::PathAnimation* p = SquadPath()) bar->SetMaxValue(2 * p->Duration());
+  }
+  FirstCrossHair();
+}
+
+void GameController::OnFrame() {
+  if (isGaming) {
+    if (isTouchMove)
+      TouchControl();
+    else
+      PointerControl();
+  }
+}
+
+void GameController::OnDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+// ---- level flow --------------------------------------------------------------------------------
+
+void GameController::SetLevels() {
+  int stage, squad;
+  if (curLevel == 1) {
+    stage = 1, squad = 0;
+  } else if (curLevel <= 3) {
+    stage = 2, squad = 1;  // 2 and 3, and also 0 and below
+  } else if (curLevel <= 6) {
+    stage = 3, squad = 2;
+  } else {
+    stage = 4, squad = 3;
+  }
+  tf::SceneObject* group = _stickmanLevels->Child(static_cast<std::size_t>(squad));
+  tf::SceneObject* level = _levels->Child(static_cast<std::size_t>(stage));
+  if (!group || !level) {
+    tf::LogError("game", "GameController: stage " + std::to_string(stage) + " or squad group " + std::to_string(squad) +
+                             " is missing");
+    return;
+  }
+  group->SetActive(true);
+  curStickmanGroup = group;
+  level->SetActive(true);
+  tf::SceneObject* node = level->Child(0) ? level->Child(0)->Child(4) : nullptr;
+  tf::SceneObject* inner = node ? node->Child(0) : nullptr;
+  _jumpBorderArea = node ? node->Child(1) : nullptr;
+  _helicopterTarget = inner ? inner->Child(3) : nullptr;
+  if (tf::VirtualCamera* cam = _cinemaCamera.Get()) {
+    cam->follow = group;
+    cam->lookAt = group;
+  }
+  _stickman = group->Child(0);
+  path = group;
+}
+
+void GameController::StartGame() {
+  _beforeStartPanel->SetActive(false);
+  _inGamePanel->SetActive(true);
+  StartRoutine(SetCameraRot());
+  StartRoutine(SliderLevel());
+  SetGunGaming(true);
+  isGaming = true;
+  tf::TweenSystem& tweens = tf::Tweens(GetWorld());
+  tweens.Play("cameraMove");
+  tweens.Play("cameraRotate");
+}
+
+void GameController::EnemyDead() { --totalEnemyNumber; }
+
+void GameController::StickmanEndPath() {
+  endPath = true;
+  if (tf::Slider* bar = _sliderLevel.Get()) {
+    if (auto* group = bar->Owner().GetComponent<tf::CanvasGroup>()) {
+      tf::Tweens(GetWorld()).Float(group, group->Alpha(), 0.0f, 0.5f, [g = tf::Ref<tf::CanvasGroup>(group)](float a) {
+        if (tf::CanvasGroup* cg = g.Get()) cg->SetAlpha(a);
+      });
+    }
+  }
+  if (tf::SceneObject* group = curStickmanGroup.Get()) {
+    for (std::size_t i = 0; i < group->ChildCount(); ++i)
+      if (auto* animator = group->Child(i)->GetComponent<tf::Animator>()) animator->SetTrigger("finishPath");
+  }
+  StartRoutine(EndPathCameraMove());
+}
+
+void GameController::GameWin() {
+  if (levelEnded_) return;
+  levelEnded_ = true;
+  if (tf::Button* b = doubleCollectCoinBtn.Get()) b->SetInteractable(false);
+  tf::ProgressStore& store = Progress(*this);
+  store.Write(keys::kWinnerMission, store.Read(keys::kWinnerMission) + 1);
+  PlayClip(_gameWinClip);
+  store.Write(keys::kLevel, store.Read(keys::kLevel) + 1);
+  _inGamePanel->SetActive(false);
+  _gameWinPanel->SetActive(true);
+  isGaming = false;
+  SetGunGaming(false);
+  if (tf::RunReport* r = GetWorld().GetServices().report) r->outcome = "won";
+}
+
+void GameController::GameOver() {
+  // Several enemies can reach the squad before the wipe-out stops them: only the first ends the level.
+  if (levelEnded_) return;
+  levelEnded_ = true;
+  PlayClip(_gameLoseClip);
+  coinAmountCollect /= 2;
+  if (tf::Text* t = defaultCollectTxt.Get()) t->SetNumber(coinAmountCollect);
+  if (tf::SceneObject* parts = _allParts.Get()) {
+    tf::SceneObject* parent = parts->Parent();
+    tf::SceneObject* line = parent ? parent->Child(0) : nullptr;
+    if (auto* img = line ? line->GetComponent<tf::Image>() : nullptr) img->SetSprite(_redLineSprite.Get());
+  }
+  tf::SceneObject* panel = _gameWinPanel.Get();
+  if (auto* img = panel->GetComponent<tf::Image>()) img->SetColor(tf::Color::FromBytes(200, 70, 70, 130));
+  if (tf::SceneObject* c = panel->Child(0)) c->SetActive(false);
+  if (tf::SceneObject* c = panel->Child(5)) c->SetActive(false);
+  if (tf::SceneObject* c = panel->Child(1)) c->SetActive(true);
+  _inGamePanel->SetActive(false);
+  panel->SetActive(true);
+  isGaming = false;
+  SetGunGaming(false);
+  if (tf::RunReport* r = GetWorld().GetServices().report) r->outcome = "lost";
+}
+
+// ---- scene switches ----------------------------------------------------------------------------
+
+void GameController::PlayClip(const tf::AssetRef<tf::AudioClip>& clip) {
+  if (tf::AudioSource* src = _audioSource.Get(); src && clip) src->PlayOneShot(clip.Get());
+}
+
+void GameController::ClickSoundPlay() { PlayClip(_clickClip); }
+
+tf::Routine GameController::LoadGameScene() {
+  co_await tf::WaitSeconds(0.5);
+  ContinueBtn();
+}
+
+void GameController::ContinueBtn() { GetWorld().RequestSceneLoad("MainScene"); }
+
+void GameController::LoadShopScene() {
+  ClickSoundPlay();
+  GetWorld().RequestSceneLoad("Shop");
+}
+
+tf::PathAnimation* GameController::SquadPath() const {
+  tf::SceneObject* p = path.Get();
+  return p ? p->GetComponentInChildren<tf::PathAnimation>(true) : nullptr;
+}
+
+}  // namespace twofold

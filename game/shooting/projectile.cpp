@@ -1,0 +1,106 @@
+// Bullet flight, look-ahead, the tag table and impact effects.
+#include "game/shooting/projectile.h"
+
+#include "game/flow/progress_keys.h"
+#include "platform/camera/camera.h"
+#include "platform/core/layers.h"
+#include "platform/core/world.h"
+#include "platform/fx/particle_effect.h"
+#include "platform/physics/collider.h"
+#include "platform/services/haptics.h"
+#include "platform/store/progress_store.h"
+
+namespace twofold {
+namespace {
+
+// Tested in this order; the first match wins.
+constexpr Projectile::TagRule kTagTable[] = {
+    {"Enemy", Projectile::HitTarget::Enemy, false, true},
+    {"headShot", Projectile::HitTarget::HeadShot, true, true},
+    {"rollingGrinder", Projectile::HitTarget::RollingGrinder, true, true},
+    {"rollingBarrel", Projectile::HitTarget::RollingBarrel, true, true},
+    {"hex", Projectile::HitTarget::Hex, true, false},
+    {"chest", Projectile::HitTarget::Chest, false, true},
+};
+constexpr Projectile::TagRule kOtherTag{"", Projectile::HitTarget::Other, false, true};
+
+}  // namespace
+
+void Projectile::Declare(tf::TypeBuilder<Projectile>& t) {
+  t.Field("_stickmanBullet", &Projectile::_stickmanBullet);
+  t.Field("velocity", &Projectile::velocity);
+  t.Field("raycastAdvance", &Projectile::raycastAdvance);
+  t.Field("lifeTime", &Projectile::lifeTime);
+  t.Field("damage", &Projectile::damage);
+  t.Field("isHit", &Projectile::isHit);
+  t.Field("time", &Projectile::time);
+  t.Field("impactEffect", &Projectile::impactEffect);
+  t.Field("impactPsPlay", &Projectile::impactPsPlay);
+}
+
+const Projectile::TagRule& Projectile::RuleFor(const tf::SceneObject& hit) {
+  for (const TagRule& r : kTagTable)
+    if (hit.CompareTag(r.tag)) return r;
+  return kOtherTag;
+}
+
+void Projectile::OnFirstFrame() {
+  // Every player shot gives one haptic pulse, when the player keeps them on.
+  if (_stickmanBullet || Progress(*this).Read(keys::kVibration) != 1) return;
+  if (tf::Haptics* h = GetWorld().GetServices().haptics) h->Impact(tf::HapticStrength::Medium);
+}
+
+void Projectile::OnPhysicsStep() {
+  tf::World& world = GetWorld();
+  const float dt = world.GetTime().fixedDeltaTime;
+  tf::Transform& tr = GetTransform();
+  const tf::Vec3 forward = tr.Forward();
+  const tf::Vec3 step = forward * dt * velocity;
+  tr.SetPosition(tr.Position() + step);
+  time += dt;
+  if (!_stickmanBullet && !isHit) {
+    const auto* physics = world.GetModule<tf::PhysicsWorld>();
+    const tf::LayerMask everyLayerButIgnore{~(1u << tf::Layers::kIgnoreRaycast)};
+    if (physics && physics->Raycast(tr.Position(), forward, glm::length(step) * raycastAdvance, everyLayerButIgnore, hitPoint))
+      HandleHit(hitPoint);
+  }
+  if (time > lifeTime) world.Destroy(&Owner());
+}
+
+void Projectile::HandleHit(const tf::RaycastHit& hit) {
+  isHit = true;
+  impactPsPlay = true;
+  GetWorld().Destroy(&Owner());  // at the end of the frame: the rest of this step still runs
+  tf::SceneObject* object = hit.object.Get();
+  if (object) {
+    const TagRule& rule = RuleFor(*object);
+    tf::SceneObject* holder = rule.onParent ? object->Parent() : object;
+    (void)holder;  // the targets' own components take the hit once they exist in the game
+    if (!rule.showImpact) impactPsPlay = false;
+  }
+  if (impactPsPlay) ShowImpact(hit.point);
+}
+
+void Projectile::ShowImpact(const tf::Vec3& point) {
+  tf::SceneObject* effect = impactEffect.Get();
+  if (!effect) return;
+  // Faces along the camera's position taken as a direction from the origin.
+  const tf::Camera* cam = tf::Camera::Main();
+  const tf::Vec3 look = cam ? cam->GetTransform().Position() : tf::Vec3(0, 0, -1);
+  tf::World& world = GetWorld();
+  tf::SceneObject* copy = world.Clone(*effect, point, tf::LookRotation(look));
+  world.Destroy(copy, 1.0f);
+}
+
+void Projectile::OnTriggerContact(tf::Collider& other) {
+  tf::World& world = GetWorld();
+  if (tf::SceneObject* effect = impactEffect.Get(); effect && effect->transform.IsChildOf(&GetTransform())) {
+    effect->transform.SetParent(nullptr, true);
+    if (auto* ps = effect->GetComponent<tf::ParticleEffect>()) ps->Play();
+    world.Destroy(effect, 1.0f);
+  }
+  world.Destroy(&Owner());
+  (void)other;  // an enemy's body takes the damage once enemies exist in the game
+}
+
+}  // namespace twofold

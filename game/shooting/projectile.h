@@ -1,0 +1,46 @@
+// A bullet: flies straight at constant speed; the player's look ahead and hit by tag, the squad's
+// hit by trigger contact.
+#pragma once
+#include "platform/core/component.h"
+#include "platform/core/field_io.h"
+#include "platform/physics/physics_world.h"
+
+namespace twofold {
+
+class Projectile : public tf::Component {
+  TF_COMPONENT(Projectile, tf::Component)
+ public:
+  bool _stickmanBullet = false;
+  float velocity = 50;
+  float raycastAdvance = 2;  // look-ahead in step lengths
+  float lifeTime = 2;
+  int damage = 1;
+  tf::RaycastHit hitPoint;
+  bool isHit = false;
+  float time = 0;
+  // Player bullets copy it at the hit point; stickman bullets carry it as a child.
+  tf::Ref<tf::SceneObject> impactEffect;
+  bool impactPsPlay = false;
+
+  static void Declare(tf::TypeBuilder<Projectile>& t);
+
+  void OnFirstFrame() override;
+  void OnPhysicsStep() override;
+  void OnTriggerContact(tf::Collider& other) override;
+
+  // What a player bullet does with the object it hit, by the hit collider's tag (first match).
+  enum class HitTarget { Enemy, HeadShot, RollingGrinder, RollingBarrel, Hex, Chest, Other };
+  struct TagRule {
+    const char* tag;
+    HitTarget target;
+    bool onParent;  // the component sits on the collider's parent object
+    bool showImpact;
+  };
+  static const TagRule& RuleFor(const tf::SceneObject& hit);
+
+ private:
+  void HandleHit(const tf::RaycastHit& hit);
+  void ShowImpact(const tf::Vec3& point);
+};
+
+}  // namespace twofold

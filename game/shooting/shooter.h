@@ -1,0 +1,56 @@
+// The player's gun: turns toward the aimed point, fires while the finger is held, kicks back.
+#pragma once
+#include "platform/audio/audio_clip.h"
+#include "platform/core/component.h"
+#include "platform/core/field_io.h"
+
+namespace tf {
+class AudioSource;
+}
+
+namespace twofold {
+
+class GameController;
+
+class Shooter : public tf::Component {
+  TF_COMPONENT(Shooter, tf::Component)
+ public:
+  bool debugDraw = false;
+  tf::TemplateRef projectile;  // the bullet to spawn (set when the gun is created)
+  float fireRate = 0.3f;       // seconds between shots
+  float time = 0;              // seconds since the last shot
+  tf::Vec3 targetPos{0};
+  bool isRecoil = false;
+  float recoilZ = 0;           // smallest kick along world z; the largest is twice this
+  float returnSpeed = 10;      // per second
+  tf::Vec3 constGunPos{0};     // rest position the kick returns to (the gun's local placement)
+  tf::Ref<tf::SceneObject> barrel;
+  tf::Ref<tf::AudioSource> _audioSource;
+  tf::AssetRef<tf::AudioClip> shootSfx;
+  bool isGaming = false;
+  tf::Ref<GameController> _gameController;
+  tf::Ref<tf::SceneObject> crosshair;
+  tf::Vec3 defaultScale{1};
+
+  static void Declare(tf::TypeBuilder<Shooter>& t);
+
+  void OnCreate() override;
+  void OnFirstFrame() override;
+  void OnFrame() override;
+
+  // Seconds between shots from the stored fire-rate level: (31 - level) / 100.
+  void UpdateGunUpgrade();
+  static float FireIntervalFor(int fireRateLevel) { return static_cast<float>(31 - fireRateLevel) / 100.0f; }
+  // Stores the aimed point and turns the gun to look at it.
+  void SetNewPos(const tf::Vec3& _targetPos);
+
+  int ShotsFired() const { return shots_; }
+
+ private:
+  void FireCheck();
+  void Fire();
+  void RecoilReturn();
+  int shots_ = 0;
+};
+
+}  // namespace twofold

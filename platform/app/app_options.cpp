@@ -1,0 +1,117 @@
+// Command-line parsing with one-line errors.
+#include "platform/app/app_options.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace tf {
+namespace {
+
+bool ParseInt(const std::string& s, long& out) {
+  const char* end = s.data() + s.size();
+  auto [p, ec] = std::from_chars(s.data(), end, out);
+  return ec == std::errc() && p == end;
+}
+
+bool ParseDouble(const std::string& s, double& out) {
+  if (s.empty()) return false;
+  std::size_t used = 0;
+  try {
+    out = std::stod(s, &used);
+  } catch (...) {
+    return false;
+  }
+  return used == s.size() && std::isfinite(out);
+}
+
+}  // namespace
+
+const char* AppUsage() {
+  return "usage: twofold [options]\n"
+         "  --headless          run without a window (tests, bots, benchmarks)\n"
+         "  --scene NAME        scene to start in (default MainScene)\n"
+         "  --assets DIR        folder holding scenes/, templates/, fonts/, config/\n"
+         "  --profile DIR       folder of the saved progress (default: the user's data folder)\n"
+         "  --seed N            seed of the random numbers\n"
+         "  --frames N          stop after N frames\n"
+         "  --seconds S         stop after S seconds of game time\n"
+         "  --fixed-dt S        frame time of a headless run (default 1/60)\n"
+         "  --screen WxH        screen size in pixels of a headless run (default 1080x1920)\n"
+         "  --input FILE        scripted touches (see the README)\n"
+         "  --autoplay          the bot plays\n"
+         "  --dump FILE         write the whole scene tree as JSON at --at S\n"
+         "  --screenshot FILE   write the frame at --at S as a PNG (window only)\n"
+         "  --at S              game time of --dump and --screenshot (default: the last frame)\n"
+         "  --summary           print one JSON line at exit: scene, level, outcome, coins, frames\n"
+         "  --fps 30|60         cap the window's frame rate\n"
+         "  --help              this text\n";
+}
+
+ParseResult ParseAppOptions(const std::vector<std::string>& args) {
+  ParseResult r;
+  AppOptions& o = r.options;
+  auto fail = [&](std::string msg) {
+    r.error = std::move(msg);
+    return r;
+  };
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) return false;
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--headless") o.headless = true;
+    else if (a == "--help" || a == "-h") o.help = true;
+    else if (a == "--summary") o.summary = true;
+    else if (a == "--autoplay") o.autoplay = true;
+    else if (a == "--scene" || a == "--assets" || a == "--profile" || a == "--input" || a == "--dump" ||
+             a == "--screenshot") {
+      if (!value(v) || v.empty()) return fail(a + " needs a value");
+      if (a == "--scene") o.scene = v;
+      else if (a == "--assets") o.assets = v;
+      else if (a == "--profile") o.profile = v;
+      else if (a == "--input") o.inputFile = v;
+      else if (a == "--dump") o.dumpFile = v;
+      else o.screenshotFile = v;
+    } else if (a == "--seed" || a == "--frames" || a == "--fps") {
+      long n = 0;
+      if (!value(v) || !ParseInt(v, n) || n < 0) return fail(a + " needs a whole number, got \"" + v + "\"");
+      if (a == "--seed") {
+        o.seed = static_cast<std::uint64_t>(n);
+        o.seedGiven = true;
+      } else if (a == "--frames") {
+        o.frames = n;
+      } else {
+        if (n != 30 && n != 60) return fail("--fps is 30 or 60, got " + v);
+        o.fps = static_cast<int>(n);
+      }
+    } else if (a == "--seconds" || a == "--fixed-dt" || a == "--at") {
+      double d = 0;
+      if (!value(v) || !ParseDouble(v, d) || d < 0) return fail(a + " needs a number of seconds, got \"" + v + "\"");
+      if (a == "--seconds") o.seconds = d;
+      else if (a == "--at") o.at = d;
+      else {
+        if (d <= 0 || d > 1) return fail("--fixed-dt must be above 0 and at most 1 second, got " + v);
+        o.fixedDt = static_cast<float>(d);
+      }
+    } else if (a == "--screen") {
+      long w = 0, h = 0;
+      const auto x = value(v) ? v.find('x') : std::string::npos;
+      if (x == std::string::npos || !ParseInt(v.substr(0, x), w) || !ParseInt(v.substr(x + 1), h) || w < 16 || h < 16 ||
+          w > 16384 || h > 16384)
+        return fail("--screen needs WIDTHxHEIGHT in pixels, got \"" + v + "\"");
+      o.screenWidth = static_cast<int>(w);
+      o.screenHeight = static_cast<int>(h);
+    } else {
+      return fail("unknown option \"" + a + "\" (try --help)");
+    }
+  }
+  if ((!o.dumpFile.empty() || !o.screenshotFile.empty()) && !o.at && !o.frames && !o.seconds && o.headless)
+    return fail("--dump and --screenshot of a headless run need --at, --frames or --seconds");
+  if (o.headless && !o.screenshotFile.empty()) return fail("--screenshot needs the window; drop --headless");
+  return r;
+}
+
+}  // namespace tf

@@ -1,0 +1,40 @@
+// Command-line options of the twofold program.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tf {
+
+struct AppOptions {
+  bool headless = false;
+  bool help = false;
+  std::string scene = "MainScene";
+  std::string assets;    // asset root; empty: the bundled assets folder
+  std::string profile;   // progress store folder; empty: the user's data folder
+  std::uint64_t seed = 1;
+  bool seedGiven = false;
+  std::optional<long> frames;
+  std::optional<double> seconds;
+  float fixedDt = 1.0f / 60;
+  std::string inputFile;
+  std::string dumpFile;
+  std::string screenshotFile;
+  std::optional<double> at;  // when to dump or take the screenshot
+  bool summary = false;
+  bool autoplay = false;
+  int screenWidth = 1080, screenHeight = 1920;
+  int fps = 0;  // frame cap of the window; 0: vsync only
+};
+
+struct ParseResult {
+  AppOptions options;
+  std::string error;  // one line; empty when the arguments are good
+};
+
+ParseResult ParseAppOptions(const std::vector<std::string>& args);
+// The --help text.
+const char* AppUsage();
+
+}  // namespace tf

@@ -1,0 +1,138 @@
+// Engine assembly: services, progress store and module installation.
+#include "platform/app/engine.h"
+
+#include "platform/anim/animator_system.h"
+#include "platform/audio/audio_library.h"
+#include "platform/audio/audio_types.h"
+#include "platform/audio/null_audio_device.h"
+#include "platform/camera/camera.h"
+#include "platform/camera/camera_system.h"
+#include "platform/content/asset_registry.h"
+#include "platform/content/content_install.h"
+#include "platform/content/content_loader.h"
+#include "platform/content/layer_names.h"
+#include "platform/core/log.h"
+#include "platform/fx/fx_types.h"
+#include "platform/fx/particle_system.h"
+#include "platform/input/input.h"
+#include "platform/input/input_system.h"
+#include "platform/physics/physics_setup.h"
+#include "platform/render/register_render_types.h"
+#include "platform/render/render_assets.h"
+#include "platform/render/render_system.h"
+#include "platform/services/analytics.h"
+#include "platform/services/haptics.h"
+#include "platform/store/file_store_backend.h"
+#include "platform/store/memory_store_backend.h"
+#include "platform/store/progress_store.h"
+#include "platform/tween/tween_module.h"
+#include "platform/ui/ui_assets.h"
+#include "platform/ui/ui_system.h"
+
+namespace tf {
+
+Engine::Engine(EngineConfig config) : config_(std::move(config)) {
+  if (config_.profileDir.empty())
+    backend_ = std::make_unique<MemoryStoreBackend>();
+  else
+    backend_ = std::make_unique<FileStoreBackend>(config_.profileDir);
+  store_ = std::make_unique<ProgressStore>(*backend_);
+  haptics_ = std::make_unique<NullHaptics>();
+  analytics_ = std::make_unique<NullAnalytics>();
+  Services& s = world_.GetServices();
+  s.store = store_.get();
+  s.haptics = haptics_.get();
+  s.analytics = analytics_.get();
+  s.report = &report_;
+  world_.GetRandom().Seed(config_.seed);
+}
+
+Engine::~Engine() {
+  world_.UnloadScene();
+  store_->SaveIfDirty();
+}
+
+void RegisterEngineTypes() {
+  RegisterTweenTypes();
+  RegisterAnimTypes();
+  RegisterCameraTypes();
+  RegisterPhysicsTypes();
+  RegisterRenderTypes();
+  RegisterUiTypes();
+  RegisterAudioTypes();
+  RegisterFxTypes();
+}
+
+bool Engine::Init(std::string& error) {
+  const std::string root = config_.assetRoot.string();
+  if (!std::filesystem::is_directory(config_.assetRoot / "scenes")) {
+    error = "no assets folder at " + root + " (give one with --assets DIR)";
+    return false;
+  }
+  RegisterEngineTypes();
+  if (!LoadLayerNames(root + "/config/layers.json")) {
+    error = "the layer names in " + root + "/config/layers.json are broken (errors above)";
+    return false;
+  }
+  AudioLibrary::Shared().LoadFile(root + "/config/sounds.json");
+  UiAssets::Shared().LoadFont(root);
+
+  input_ = std::make_unique<Input>();
+  input_->SetScreenSize(config_.screenWidth, config_.screenHeight);
+  input_->SetPointerFollowsTouches(true);
+  Camera::SetScreenSize(config_.screenWidth, config_.screenHeight);
+  if (!audio_) audio_ = std::make_unique<NullAudioDevice>();
+  world_.GetServices().audio = audio_.get();
+
+  InstallInput(world_, input_.get());
+  InstallUi(world_);
+  InstallTweens(world_);
+  InstallAnimators(world_);
+  InstallCameras(world_);
+  InstallPhysics(world_);
+  ParticleSystem& particles = InstallParticles(world_);
+  RenderSystem& render = RenderSystem::Install(world_);
+  render.SetViewport(config_.screenWidth, config_.screenHeight);
+  render.SetUiDrawList(&world_.GetModule<UiSystem>()->DrawList());
+  render.SetParticleDrawList(&particles.DrawList());
+
+  ContentLoader& content = InstallContent(world_, root);
+  AssetRegistry& assets = content.Assets();
+  auto add = [&](std::string_view kind, const auto& name, const void* asset) { assets.Register(kind, name, asset); };
+  ForEachRenderAsset(add);
+  ForEachUiAsset(add);
+  ForEachAudioAsset(add);
+  return true;
+}
+
+void Engine::SetAudioDevice(std::unique_ptr<AudioDevice> device) {
+  audio_ = std::move(device);
+  world_.GetServices().audio = audio_.get();
+}
+
+void Engine::SetScreenSize(int width, int height) {
+  config_.screenWidth = width;
+  config_.screenHeight = height;
+  if (input_) input_->SetScreenSize(width, height);
+  Camera::SetScreenSize(width, height);
+  if (auto* render = world_.GetModule<RenderSystem>()) render->SetViewport(width, height);
+}
+
+bool Engine::StartScene(const std::string& name) { return world_.LoadSceneNow(name); }
+
+void Engine::Frame(float dt) {
+  world_.Frame(dt);
+  store_->SaveIfDirty();
+}
+
+std::filesystem::path FindAssetRoot(const char* argv0) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::path exe = fs::weakly_canonical(fs::path(argv0 ? argv0 : ""), ec);
+  const fs::path dir = exe.parent_path();
+  for (const fs::path& p : {dir / "assets", dir / ".." / ".." / "assets", fs::current_path(ec) / "assets"})
+    if (fs::is_directory(p / "scenes", ec)) return fs::weakly_canonical(p, ec);
+  return fs::current_path(ec) / "assets";
+}
+
+}  // namespace tf

@@ -1,0 +1,72 @@
+// One running game: the world with every engine module installed, its services and saved progress.
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/core/world.h"
+
+namespace tf {
+
+class ProgressStore;
+class StoreBackend;
+class Haptics;
+class Analytics;
+class AudioDevice;
+class Input;
+
+// Adds every engine component type to the type registry (the game adds its own).
+void RegisterEngineTypes();
+
+struct EngineConfig {
+  std::filesystem::path assetRoot;   // holds scenes/, templates/, fonts/, config/
+  std::filesystem::path profileDir;  // progress store folder; empty: keep progress in memory only
+  std::uint64_t seed = 1;
+  int screenWidth = 1080, screenHeight = 1920;
+  bool headless = true;
+};
+
+class Engine {
+ public:
+  explicit Engine(EngineConfig config);
+  ~Engine();  // saves what is unsaved
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // Installs the engine modules and loads the shared content (layers, sounds, fonts). False with
+  // a one-line reason when the content is broken.
+  bool Init(std::string& error);
+  // Loads the first scene; false when it is broken (the errors are in the log).
+  bool StartScene(const std::string& name);
+
+  // The sound output; the null device (silent) unless the app gives a real one before Init.
+  void SetAudioDevice(std::unique_ptr<AudioDevice> device);
+  // The drawable's size in pixels: input, camera and renderer follow it.
+  void SetScreenSize(int width, int height);
+
+  World& GetWorld() { return world_; }
+  Input& GetInput() { return *input_; }
+  ProgressStore& Store() { return *store_; }
+  const EngineConfig& Config() const { return config_; }
+
+  // One frame, then the progress store is saved if the frame wrote to it.
+  void Frame(float dt);
+  const char* Outcome() const { return report_.outcome; }
+
+ private:
+  EngineConfig config_;
+  std::unique_ptr<StoreBackend> backend_;
+  std::unique_ptr<ProgressStore> store_;
+  std::unique_ptr<Haptics> haptics_;
+  std::unique_ptr<Analytics> analytics_;
+  std::unique_ptr<Input> input_;
+  std::unique_ptr<AudioDevice> audio_;
+  RunReport report_;
+  World world_;
+};
+
+// The bundled assets folder: beside the executable, two folders up (build/<preset>/), or ./assets.
+std::filesystem::path FindAssetRoot(const char* argv0);
+
+}  // namespace tf

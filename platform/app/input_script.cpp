@@ -1,0 +1,64 @@
+// Input script parsing.
+#include "platform/app/input_script.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace tf {
+
+bool ParseInputScript(const std::string& text, const std::string& name, InputScript& out, std::string& error) {
+  out.events.clear();
+  std::istringstream in(text);
+  std::string line;
+  int lineNo = 0;
+  auto fail = [&](const std::string& what) {
+    error = name + ":" + std::to_string(lineNo) + ": " + what;
+    return false;
+  };
+  while (std::getline(in, line)) {
+    ++lineNo;
+    const auto first = line.find_first_not_of(" \t\r");
+    if (first == std::string::npos || line[first] == '#') continue;
+    std::istringstream ls(line);
+    ScriptedEvent e;
+    std::string source, action;
+    if (!(ls >> e.time) || !std::isfinite(e.time) || e.time < 0) return fail("expected a time in seconds first");
+    if (!(ls >> source)) return fail("expected finger or pointer after the time");
+    if (source == "finger") {
+      e.source = ScriptedEvent::Source::Finger;
+      if (!(ls >> e.finger) || e.finger < 0 || e.finger > 9) return fail("expected a finger id 0 to 9");
+    } else if (source == "pointer") {
+      e.source = ScriptedEvent::Source::Pointer;
+    } else {
+      return fail("unknown source \"" + source + "\" (finger or pointer)");
+    }
+    if (!(ls >> action)) return fail("expected down, move, up or cancel");
+    if (action == "down") e.action = ScriptedEvent::Action::Down;
+    else if (action == "move") e.action = ScriptedEvent::Action::Move;
+    else if (action == "up") e.action = ScriptedEvent::Action::Up;
+    else if (action == "cancel" && e.source == ScriptedEvent::Source::Finger) e.action = ScriptedEvent::Action::Cancel;
+    else return fail("unknown action \"" + action + "\"");
+    if (!(ls >> e.x >> e.y) || !std::isfinite(e.x) || !std::isfinite(e.y)) return fail("expected x and y in pixels");
+    std::string rest;
+    if (ls >> rest) return fail("unexpected \"" + rest + "\" at the end of the line");
+    out.events.push_back(e);
+  }
+  std::stable_sort(out.events.begin(), out.events.end(),
+                   [](const ScriptedEvent& a, const ScriptedEvent& b) { return a.time < b.time; });
+  return true;
+}
+
+bool LoadInputScript(const std::string& path, InputScript& out, std::string& error) {
+  std::ifstream f(path, std::ios::binary);
+  if (!f) {
+    error = path + ": cannot open the input script";
+    return false;
+  }
+  std::stringstream ss;
+  ss << f.rdbuf();
+  return ParseInputScript(ss.str(), path, out, error);
+}
+
+}  // namespace tf

@@ -1,0 +1,32 @@
+// Scripted touches for headless runs and tests.
+//
+// One event a line; blank lines and lines starting with # are skipped:
+//   <seconds> finger <id> down|move|up|cancel <x> <y>
+//   <seconds> pointer down|move|up <x> <y>
+// Positions are pixels with y up from the bottom-left corner. An event is delivered before the
+// first frame whose game time reaches its seconds.
+#pragma once
+#include <string>
+#include <vector>
+
+namespace tf {
+
+struct ScriptedEvent {
+  enum class Source { Finger, Pointer };
+  enum class Action { Down, Move, Up, Cancel };
+  double time = 0;
+  Source source = Source::Finger;
+  int finger = 0;
+  Action action = Action::Down;
+  float x = 0, y = 0;
+};
+
+struct InputScript {
+  std::vector<ScriptedEvent> events;  // in time order (stable for equal times)
+};
+
+// Parses `text`; on failure returns false with one line "name:line: what" in `error`.
+bool ParseInputScript(const std::string& text, const std::string& name, InputScript& out, std::string& error);
+bool LoadInputScript(const std::string& path, InputScript& out, std::string& error);
+
+}  // namespace tf

@@ -1,0 +1,181 @@
+// Collider slots, per-step placement and loose boxes in the tree.
+#include "platform/physics/collider_set.h"
+
+#include <cstring>
+
+#include "platform/core/scene_object.h"
+#include "platform/physics/collider.h"
+
+namespace tf {
+namespace {
+
+// Room around a collider's box so small moves need no tree update, stretched ahead along the
+// last displacement because things tend to keep moving the same way.
+constexpr float kLooseMargin = 0.2f;
+constexpr float kPrediction = 4.0f;
+
+Aabb LooseBox(const Aabb& tight, const Vec3& sweep) {
+  const Aabb swept = tight.Swept(sweep);
+  const Aabb ahead{tight.min + sweep * kPrediction, tight.max + sweep * kPrediction};
+  return Union(swept, ahead).Grown(kLooseMargin);
+}
+
+std::uint32_t LayerBit(int layer) { return layer >= 0 && layer < 32 ? 1u << layer : 0u; }
+
+}  // namespace
+
+int ColliderSet::Add(Collider& c, Rigidbody* body) {
+  int slot;
+  if (free_ >= 0) {
+    slot = free_;
+    free_ = proxies_[slot].nextFree;
+  } else {
+    slot = static_cast<int>(proxies_.size());
+    proxies_.emplace_back();
+  }
+  ColliderProxy& p = proxies_[slot];
+  const std::uint32_t generation = p.generation + 1;
+  p = ColliderProxy{};
+  p.generation = generation;
+  p.collider = &c;
+  p.owner = &c.Owner();
+  p.body = body;
+  p.layer = p.owner->Layer();
+  p.layerBit = LayerBit(p.layer);
+  p.trigger = c.isTrigger;
+  p.matrix = p.owner->transform.LocalToWorld();
+  p.params = c.Params();
+  p.shape = MakeWorldShape(c.Kind(), p.params, p.matrix);
+  p.bounds = BoundsOf(p.shape);
+  p.previousCenter = p.shape.center;
+  p.leaf = tree_.CreateLeaf(LooseBox(p.bounds, Vec3(0)), slot, p.layerBit, p.trigger);
+  SyncTriggerLeaf(p, slot);
+  ++count_;
+  MarkChanged(slot);
+  pending_.push_back({slot, p.generation});
+  return slot;
+}
+
+void ColliderSet::Remove(int slot) {
+  ColliderProxy& p = proxies_[slot];
+  if (!p.collider) return;
+  tree_.DestroyLeaf(p.leaf);
+  if (p.triggerLeaf >= 0) triggerTree_.DestroyLeaf(p.triggerLeaf);
+  p.triggerLeaf = -1;
+  p.collider = nullptr;
+  p.owner = nullptr;
+  p.body = nullptr;
+  p.leaf = -1;
+  ++p.generation;
+  p.nextFree = free_;
+  free_ = slot;
+  --count_;
+}
+
+void ColliderSet::Clear() {
+  proxies_.clear();
+  changed_.clear();
+  pending_.clear();
+  snapshot_.Clear();
+  tree_.Clear();
+  triggerTree_.Clear();
+  free_ = -1;
+  count_ = 0;
+}
+
+void ColliderSet::MarkChanged(int slot) {
+  ColliderProxy& p = proxies_[slot];
+  if (p.changed) return;
+  p.changed = true;
+  changed_.push_back({slot, p.generation});
+}
+
+void ColliderSet::Place(int slot) {
+  ColliderProxy& p = proxies_[slot];
+  p.matrix = p.owner->transform.LocalToWorld();
+  p.params = p.collider->Params();
+  p.shape = MakeWorldShape(p.collider->Kind(), p.params, p.matrix);
+  p.bounds = BoundsOf(p.shape);
+  MarkChanged(slot);
+  const Vec3 sweep = Sweep(p);
+  if (!tree_.LeafBox(p.leaf).Contains(p.bounds.Swept(sweep))) {
+    tree_.MoveLeaf(p.leaf, LooseBox(p.bounds, sweep));
+    SyncTriggerLeaf(p, slot);
+  }
+}
+
+// Triggers are also kept alone in a second tree, boxed as in the first.
+void ColliderSet::SyncTriggerLeaf(ColliderProxy& p, int slot) {
+  if (!p.trigger) {
+    if (p.triggerLeaf >= 0) triggerTree_.DestroyLeaf(p.triggerLeaf);
+    p.triggerLeaf = -1;
+    return;
+  }
+  const Aabb& box = tree_.LeafBox(p.leaf);
+  if (p.triggerLeaf < 0) {
+    p.triggerLeaf = triggerTree_.CreateLeaf(box, slot, p.layerBit, true);
+  } else {
+    const Aabb& mine = triggerTree_.LeafBox(p.triggerLeaf);
+    if (!(mine.min == box.min && mine.max == box.max)) triggerTree_.MoveLeaf(p.triggerLeaf, box);
+  }
+}
+
+void ColliderSet::SyncAll() {
+  const int n = static_cast<int>(proxies_.size());
+  for (int i = 0; i < n; ++i) {
+    ColliderProxy& p = proxies_[i];
+    if (!p.collider) continue;
+    const int layer = p.owner->Layer();
+    const bool trigger = p.collider->isTrigger;
+    if (layer != p.layer || trigger != p.trigger) {
+      p.layer = layer;
+      p.layerBit = LayerBit(layer);
+      p.trigger = trigger;
+      tree_.SetLeafLayer(p.leaf, p.layerBit, trigger);
+      if (p.triggerLeaf >= 0) triggerTree_.SetLeafLayer(p.triggerLeaf, p.layerBit, true);
+      SyncTriggerLeaf(p, i);
+      MarkChanged(i);
+    }
+    const Mat4& m = p.owner->transform.LocalToWorld();
+    const ShapeParams params = p.collider->Params();
+    if (std::memcmp(&m, &p.matrix, sizeof(Mat4)) != 0 || std::memcmp(&params, &p.params, sizeof(ShapeParams)) != 0)
+      Place(i);
+  }
+}
+
+namespace {
+constexpr int kRebuildSteps = 10;
+constexpr std::size_t kMaxPending = 16;
+}  // namespace
+
+void ColliderSet::Snapshot() {
+  if (++stepsSinceBuild_ < kRebuildSteps && pending_.size() <= kMaxPending && !snapshot_.Empty()) {
+    snapshot_.Refit(proxies_);
+    return;
+  }
+  snapshot_.Build(proxies_);
+  pending_.clear();
+  stepsSinceBuild_ = 0;
+}
+
+void ColliderSet::RefreshSnapshot() const {
+  // A scene load adds many colliders before any step: queries then build the tree themselves.
+  if (pending_.size() > 4 * kMaxPending) {
+    auto* self = const_cast<ColliderSet*>(this);
+    self->snapshot_.Build(proxies_);
+    self->pending_.clear();
+    self->stepsSinceBuild_ = 0;
+  }
+}
+
+void ColliderSet::EndStep() {
+  for (const ProxyId& id : changed_) {
+    if (!Live(id)) continue;
+    ColliderProxy& p = proxies_[id.slot];
+    p.previousCenter = p.shape.center;
+    p.changed = false;
+  }
+  changed_.clear();
+}
+
+}  // namespace tf

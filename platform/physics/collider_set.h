@@ -1,0 +1,123 @@
+// Every enabled collider of a world: slots, placement from transforms each step, and the broad
+// phase: a dynamic tree of loose boxes kept current inside the step (with a second one of the
+// triggers alone, for solid colliders looking for triggers they entered), and a four-way query
+// tree of tight boxes brought up to date at the end of each step for the game's queries; or a
+// plain scan of everything, for checking them.
+#pragma once
+#include <vector>
+
+#include "platform/physics/collider_proxy.h"
+#include "platform/physics/dynamic_tree.h"
+#include "platform/physics/query_tree.h"
+
+namespace tf {
+
+class ColliderSet {
+ public:
+  int Add(Collider& c, Rigidbody* body);
+  void Remove(int slot);
+  void Clear();
+
+  ColliderProxy& At(int slot) { return proxies_[slot]; }
+  const ColliderProxy& At(int slot) const { return proxies_[slot]; }
+  bool Live(ProxyId id) const {
+    return id.slot >= 0 && id.slot < static_cast<int>(proxies_.size()) && proxies_[id.slot].collider &&
+           proxies_[id.slot].generation == id.generation;
+  }
+  ProxyId IdOf(int slot) const { return {slot, proxies_[slot].generation}; }
+  int SlotCount() const { return static_cast<int>(proxies_.size()); }
+  int Count() const { return count_; }
+  int TriggerCount() const { return triggerTree_.LeafCount(); }
+
+  // Re-reads every collider's transform, numbers, layer and trigger flag; changed ones are placed
+  // anew and listed in Changed().
+  void SyncAll();
+  // Places one collider from its transform now (after its body moved).
+  void Place(int slot);
+  const std::vector<ProxyId>& Changed() const { return changed_; }
+  // Displacement of the shape since the last step; zero for moves longer than maxSweepDistance
+  // (teleports are not swept through everything in between).
+  Vec3 Sweep(const ColliderProxy& p) const {
+    const Vec3 d = p.shape.center - p.previousCenter;
+    return glm::dot(d, d) <= maxSweepDistance * maxSweepDistance ? d : Vec3(0);
+  }
+  // The step is over: current places become the previous ones.
+  void EndStep();
+
+  float maxSweepDistance = 10;
+  bool bruteForce = false;  // scan every collider instead of the tree (reference for tests)
+  const DynamicTree& Tree() const { return tree_; }
+
+  // Brings the query tree up to date for the game's queries; done at the end of every step. The
+  // tree is rebuilt every few steps or when many colliders came, and refitted in between.
+  void Snapshot();
+
+  // Queries of the game: over the colliders where the last step placed them and those switched
+  // on since. fn(slot) returns false to stop; for rays fn(slot, maxT) returns the new limit.
+  template <class F>
+  void QueryPlaced(const Aabb& box, std::uint32_t mask, LeafFilter filter, F&& fn) const {
+    if (bruteForce) {
+      Query(box, mask, filter, fn);
+      return;
+    }
+    RefreshSnapshot();
+    bool go = true;
+    snapshot_.Query(box, mask, filter, [&](ProxyId id) { return !Live(id) || (go = fn(id.slot)); });
+    for (std::size_t i = 0; go && i < pending_.size(); ++i) {
+      const ProxyId id = pending_[i];
+      if (!Live(id)) continue;
+      const ColliderProxy& p = proxies_[id.slot];
+      if (Passes(p, mask, filter) && p.bounds.Overlaps(box)) go = fn(id.slot);
+    }
+  }
+  template <class F>
+  void RaycastPlaced(const Vec3& o, const Vec3& dir, float maxT, std::uint32_t mask, LeafFilter filter, F&& fn) const {
+    if (bruteForce) {
+      for (int i = 0; i < static_cast<int>(proxies_.size()) && maxT >= 0; ++i)
+        if (proxies_[i].collider && Passes(proxies_[i], mask, filter)) maxT = fn(i, maxT);
+      return;
+    }
+    RefreshSnapshot();
+    snapshot_.Raycast(o, dir, maxT, mask, filter, [&](ProxyId id, float t) { return Live(id) ? (maxT = fn(id.slot, t)) : t; });
+    for (std::size_t i = 0; maxT >= 0 && i < pending_.size(); ++i) {
+      const ProxyId id = pending_[i];
+      if (Live(id) && Passes(proxies_[id.slot], mask, filter)) maxT = fn(id.slot, maxT);
+    }
+  }
+
+  // Inside the step: fn(slot) for colliders whose loose box overlaps `box`; false stops.
+  template <class F>
+  void Query(const Aabb& box, std::uint32_t mask, LeafFilter filter, F&& fn) const {
+    if (!bruteForce) {
+      (filter == LeafFilter::Trigger ? triggerTree_ : tree_).Query(box, mask, filter, [&](int slot) { return fn(slot); });
+      return;
+    }
+    for (int i = 0; i < static_cast<int>(proxies_.size()); ++i) {
+      const ColliderProxy& p = proxies_[i];
+      if (!p.collider || !Passes(p, mask, filter) || !p.bounds.Overlaps(box)) continue;
+      if (!fn(i)) return;
+    }
+  }
+
+ private:
+  static bool Passes(const ColliderProxy& p, std::uint32_t mask, LeafFilter f) {
+    if (!(p.layerBit & mask)) return false;
+    return f == LeafFilter::All || (f == LeafFilter::Trigger) == p.trigger;
+  }
+  void MarkChanged(int slot);
+  void RefreshSnapshot() const;
+  void SyncTriggerLeaf(ColliderProxy& p, int slot);
+
+  std::vector<ColliderProxy> proxies_;
+  std::vector<ProxyId> changed_;
+  DynamicTree tree_, triggerTree_;
+  // The query tree and the colliders switched on since it was built (tested one by one); built
+  // early when many colliders come between two steps (a scene load).
+  mutable QueryTree snapshot_;
+  mutable std::vector<ProxyId> pending_;
+  int stepsSinceBuild_ = 0;
+  int free_ = -1;
+  int count_ = 0;
+};
+
+}  // namespace tf

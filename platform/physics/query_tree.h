@@ -1,0 +1,162 @@
+// A four-way tree of the colliders' tight boxes for the game's ray and overlap queries, which test
+// four boxes at a time. Built every few physics steps and refitted in between; colliders much
+// larger than the scene's other parts (the road) sit at the root, so a ray meets them first.
+#pragma once
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "platform/physics/collider_proxy.h"
+#include "platform/physics/dynamic_tree.h"
+
+namespace tf {
+
+class QueryTree {
+ public:
+  void Build(const std::vector<ColliderProxy>& proxies);
+  // Keeps the shape of the tree and takes every box anew from the colliders (switched-off ones
+  // drop out); much cheaper than Build, a little looser as things move.
+  void Refit(const std::vector<ColliderProxy>& proxies);
+  void Clear() {
+    used_ = 0;
+    leaves_.clear();
+  }
+  bool Empty() const { return used_ == 0; }
+
+  // fn(ProxyId, maxT) -> new maxT (negative stops) for leaves whose box the ray (unit dir) meets.
+  template <class F>
+  void Raycast(const Vec3& o, const Vec3& dir, float maxT, std::uint32_t mask, LeafFilter filter, F&& fn) const {
+    if (used_ == 0) return;
+    Vec3 inv;
+    for (int i = 0; i < 3; ++i) {
+      const float d = std::abs(dir[i]) < 1e-20f ? (dir[i] < 0 ? -1e-20f : 1e-20f) : dir[i];
+      inv[i] = 1.0f / d;
+    }
+    struct Waiting {
+      int node;
+      float t;
+    };
+    Waiting stack[kStack];
+    int top = 0;
+    const std::uint32_t solidMask = filter != LeafFilter::Trigger ? mask : 0;
+    const std::uint32_t triggerMask = filter != LeafFilter::Solid ? mask : 0;
+    int node = 0;
+    for (;;) {
+      const Node& n = nodes_[node];
+      float lo[4], hi[4];
+      for (int k = 0; k < 4; ++k) {
+        const float ax = (n.minX[k] - o.x) * inv.x, bx = (n.maxX[k] - o.x) * inv.x;
+        const float ay = (n.minY[k] - o.y) * inv.y, by = (n.maxY[k] - o.y) * inv.y;
+        const float az = (n.minZ[k] - o.z) * inv.z, bz = (n.maxZ[k] - o.z) * inv.z;
+        lo[k] = std::max(std::max(std::min(ax, bx), std::min(ay, by)), std::max(std::min(az, bz), 0.0f));
+        hi[k] = std::min(std::min(std::max(ax, bx), std::max(ay, by)), std::min(std::max(az, bz), maxT));
+      }
+      // Leaves are tested at once (a big one, the ground, then cuts the ray short for the rest);
+      // the walk goes on into the nearest branch and keeps the others for later.
+      int next = -1;
+      float nextT = 0;
+      for (unsigned m = HitLanes(n, lo, hi, solidMask, triggerMask); m; m &= m - 1) {
+        const int k = __builtin_ctz(m);
+        const int c = n.child[k];
+        if (c < 0) {
+          maxT = fn(leaves_[~c], maxT);
+          if (maxT < 0) return;
+        } else if (next < 0) {
+          next = c;
+          nextT = lo[k];
+        } else if (lo[k] < nextT) {
+          stack[top++] = {next, nextT};
+          next = c;
+          nextT = lo[k];
+        } else {
+          stack[top++] = {c, lo[k]};
+        }
+      }
+      if (next >= 0 && nextT <= maxT) {
+        node = next;
+        continue;
+      }
+      do {
+        if (top == 0) return;
+        --top;
+      } while (stack[top].t > maxT);
+      node = stack[top].node;
+    }
+  }
+
+  // fn(ProxyId) for leaves whose box overlaps `box`; false stops.
+  template <class F>
+  void Query(const Aabb& box, std::uint32_t mask, LeafFilter filter, F&& fn) const {
+    if (used_ == 0) return;
+    int stack[kStack];
+    int top = 0;
+    stack[top++] = 0;
+    const std::uint32_t solidMask = filter != LeafFilter::Trigger ? mask : 0;
+    const std::uint32_t triggerMask = filter != LeafFilter::Solid ? mask : 0;
+    while (top) {
+      const Node& n = nodes_[stack[--top]];
+      float lo[4], hi[4];
+      for (int k = 0; k < 4; ++k) {
+        const bool meets = n.minX[k] <= box.max.x && box.min.x <= n.maxX[k] && n.minY[k] <= box.max.y &&
+                           box.min.y <= n.maxY[k] && n.minZ[k] <= box.max.z && box.min.z <= n.maxZ[k];
+        lo[k] = meets ? 0.0f : 1.0f;  // as a ray interval, so HitLanes serves both walks
+        hi[k] = 0;
+      }
+      for (unsigned m = HitLanes(n, lo, hi, solidMask, triggerMask); m; m &= m - 1) {
+        const int c = n.child[__builtin_ctz(m)];
+        if (c < 0) {
+          if (!fn(leaves_[~c])) return;
+        } else {
+          stack[top++] = c;
+        }
+      }
+    }
+  }
+
+ private:
+  static constexpr int kStack = 256;
+
+  // Children stored side by side, coordinate by coordinate, so the four tests vectorise.
+  struct alignas(64) Node {
+    float minX[4], minY[4], minZ[4], maxX[4], maxY[4], maxZ[4];
+    int child[4];  // >= 0 a node, < 0 ~leaf
+    std::uint32_t solid[4], trigger[4];
+    int count;
+  };
+  // Lanes whose box is met (lo <= hi) and which hold a wanted layer, as bits.
+  static unsigned HitLanes(const Node& n, const float* lo, const float* hi, std::uint32_t solidMask,
+                           std::uint32_t triggerMask);
+
+  struct Item {
+    Aabb box;
+    Vec3 centroid;
+    ProxyId id;
+    std::uint32_t solid, trigger;
+  };
+  struct Summary {
+    Aabb box;
+    std::uint32_t solid, trigger;
+  };
+  // Splits items [begin, end) into up to four groups at centroid medians; returns the node made.
+  int BuildRange(int begin, int end, Summary& out);
+  void SetLane(int node, int lane, const Summary& s, int child);
+  Summary LeafSummary(int item);
+  int NewNode();
+
+  std::vector<Item> items_;
+  std::vector<Node> nodes_;  // only grows; the first used_ are the tree, parents before children
+  std::vector<Summary> summaries_;  // each node's box and layers, for refitting
+  int used_ = 0;
+  std::vector<ProxyId> leaves_;
+};
+
+inline unsigned QueryTree::HitLanes(const Node& n, const float* lo, const float* hi, std::uint32_t solidMask,
+                                    std::uint32_t triggerMask) {
+  unsigned m = 0;
+  for (int k = 0; k < 4; ++k)
+    m |= static_cast<unsigned>(lo[k] <= hi[k] && ((n.solid[k] & solidMask) | (n.trigger[k] & triggerMask))) << k;
+  return m & ((1u << n.count) - 1);
+}
+
+}  // namespace tf

@@ -1,0 +1,69 @@
+// A headless run end to end: a fixture scene plays, the dump shows the state at its time.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/app/headless_runner.h"
+
+namespace tf {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct TempDir {
+  fs::path path = fs::temp_directory_path() / ("tf_app_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                               "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  TempDir() { fs::create_directories(path); }
+  ~TempDir() { fs::remove_all(path); }
+};
+
+const nlohmann::json* FindObject(const nlohmann::json& objects, const std::string& name) {
+  for (const auto& o : objects)
+    if (o["name"] == name) return &o;
+  return nullptr;
+}
+
+TEST(HeadlessRunner, DumpsTheSceneAtTheRequestedTime) {
+  TempDir tmp;
+  AppOptions o;
+  o.headless = true;
+  o.assets = "tests/fixtures/app";
+  o.scene = "Tiny";
+  o.profile = (tmp.path / "profile").string();
+  o.seconds = 2;
+  o.at = 0.5;
+  o.dumpFile = (tmp.path / "dump.json").string();
+  ASSERT_EQ(RunHeadless(o, "twofold"), 0);
+  std::ifstream f(o.dumpFile);
+  const nlohmann::json dump = nlohmann::json::parse(f);
+  EXPECT_EQ(dump["scene"], "Tiny");
+  const nlohmann::json* mover = FindObject(dump["objects"], "Mover");
+  ASSERT_NE(mover, nullptr);
+  // Halfway along a one-second walk to z = 10.
+  const float z = (*mover)["position"][2].get<float>();
+  EXPECT_GT(z, 3.0f);
+  EXPECT_LT(z, 7.0f);
+}
+
+TEST(HeadlessRunner, BrokenInputsExitWithTheirStatus) {
+  TempDir tmp;
+  AppOptions o;
+  o.headless = true;
+  o.assets = "tests/fixtures/app";
+  o.profile = (tmp.path / "profile").string();
+  o.frames = 1;
+  o.scene = "NoSuchScene";
+  EXPECT_EQ(RunHeadless(o, "twofold"), 1);
+  o.scene = "Tiny";
+  o.inputFile = (tmp.path / "missing.txt").string();
+  EXPECT_EQ(RunHeadless(o, "twofold"), 2);
+  o.inputFile.clear();
+  o.assets = (tmp.path / "nowhere").string();
+  EXPECT_EQ(RunHeadless(o, "twofold"), 1);
+}
+
+}  // namespace
+}  // namespace tf

@@ -1,0 +1,67 @@
+// Bullets in a small world: the look-ahead length, removal at the end of the hit frame, lifetime.
+#include <gtest/gtest.h>
+
+#include "game/shooting/projectile.h"
+#include "platform/core/world.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/physics_setup.h"
+#include "platform/store/memory_store_backend.h"
+#include "platform/store/progress_store.h"
+
+namespace twofold {
+namespace {
+
+// A bullet in a small world: one wall ahead on the road.
+struct BulletFixture : ::testing::Test {
+  tf::MemoryStoreBackend backend;
+  tf::ProgressStore store{backend};
+  tf::World w;
+  tf::SceneObject* bulletTemplate = nullptr;
+  void SetUp() override {
+    w.GetServices().store = &store;
+    tf::InstallPhysics(w);
+    bulletTemplate = w.MakeTemplate("bullet");
+    w.AddComponent<Projectile>(*bulletTemplate)->velocity = 50;
+  }
+  tf::SceneObject* Wall(float z) {
+    tf::SceneObject* wall = w.CreateObject("wall");
+    wall->transform.SetPosition({0, 0, z});
+    w.AddComponent<tf::BoxCollider>(*wall)->size = {4, 4, 0.1f};
+    w.Frame(0.02f);  // the physics world takes up the new shape in its step
+    return wall;
+  }
+  Projectile* Fire() { return w.Clone(*bulletTemplate, tf::Vec3(0), tf::Quat(1, 0, 0, 0))->GetComponent<Projectile>(); }
+};
+
+TEST_F(BulletFixture, LooksAheadTwoStepLengthsAndIsRemovedAtTheEndOfTheHitFrame) {
+  struct Case {
+    float wallFaceZ;  // after its first step the bullet is at z = 1 and looks 2 units ahead
+    bool hitInFirstStep;
+  };
+  for (const Case c : {Case{2.9f, true}, Case{3.1f, false}}) {
+    tf::World& world = w;
+    tf::SceneObject* wall = Wall(c.wallFaceZ + 0.05f);
+    Projectile* p = Fire();
+    tf::Ref<tf::SceneObject> bullet(&p->Owner());
+    world.Frame(0.02f);  // one physics step
+    EXPECT_EQ(!bullet, c.hitInFirstStep) << c.wallFaceZ;
+    if (bullet) {
+      EXPECT_FALSE(p->isHit);
+    }
+    world.Destroy(wall);
+    world.Destroy(bullet.Get());
+    world.Frame(0.02f);
+  }
+}
+
+TEST_F(BulletFixture, ABulletThatHitsNothingIsRemovedAfterItsLifetime) {
+  Projectile* p = Fire();
+  tf::Ref<tf::SceneObject> bullet(&p->Owner());
+  for (int i = 0; i < 95; ++i) w.Frame(0.02f);  // 1.9 s
+  EXPECT_TRUE(bullet);
+  for (int i = 0; i < 7; ++i) w.Frame(0.02f);  // past 2 s
+  EXPECT_FALSE(bullet);
+}
+
+}  // namespace
+}  // namespace twofold
