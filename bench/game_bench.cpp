@@ -1,0 +1,113 @@
+// Game figures: a frame with 100 player bullets and 100 stickman bullets in flight over a
+// populated stretch of road, and the heap allocations of frames while firing.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "bench/alloc_counter.h"
+#include "game/register_game_types.h"
+#include "game/shooting/projectile.h"
+#include "platform/app/engine.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/capsule_collider.h"
+#include "platform/physics/sphere_collider.h"
+
+namespace twofold {
+namespace {
+
+constexpr float kDt = 1.0f / 60;
+
+struct BulletScene {
+  tf::Engine engine{[] {
+    tf::EngineConfig c;
+    c.assetRoot = "tests/fixtures/app";
+    return c;
+  }()};
+  tf::SceneObject* playerBullet = nullptr;
+  tf::SceneObject* squadBullet = nullptr;
+  std::vector<tf::Ref<tf::SceneObject>> live;
+
+  BulletScene() {
+    RegisterGameTypes();
+    std::string error;
+    engine.Init(error);
+    tf::World& w = engine.GetWorld();
+    // A road with kerbs, 40 obstacles and 110 enemies with a body and a head collider each.
+    tf::SceneObject* road = w.CreateObject("road");
+    road->transform.SetPosition({0, -0.5f, 100});
+    w.AddComponent<tf::BoxCollider>(*road)->size = {6, 1, 200};
+    tf::Random& r = w.GetRandom();
+    for (int i = 0; i < 40; ++i) {
+      tf::SceneObject* o = w.CreateObject("block");
+      o->transform.SetPosition({r.Range(-2.5f, 2.5f), 0.5f, r.Range(10.0f, 190.0f)});
+      w.AddComponent<tf::BoxCollider>(*o)->size = {1, 1, 1};
+    }
+    for (int i = 0; i < 110; ++i) {
+      tf::SceneObject* e = w.CreateObject("enemy");
+      e->SetTag("Enemy");
+      e->transform.SetPosition({r.Range(-2.5f, 2.5f), 0, r.Range(20.0f, 190.0f)});
+      w.AddComponent<tf::CapsuleCollider>(*e);
+      tf::SceneObject* head = w.CreateObject("head", e);
+      head->SetTag("headShot");
+      head->transform.SetLocalPosition({0, 1.6f, 0});
+      w.AddComponent<tf::SphereCollider>(*head)->radius = 0.2f;
+    }
+    playerBullet = w.MakeTemplate("playerBullet");
+    w.AddComponent<Projectile>(*playerBullet)->velocity = 60;
+    squadBullet = w.MakeTemplate("squadBullet");
+    auto* p = w.AddComponent<Projectile>(*squadBullet);
+    p->_stickmanBullet = true;
+    p->velocity = 40;
+    auto* trigger = w.AddComponent<tf::SphereCollider>(*squadBullet);
+    trigger->radius = 0.05f;
+    trigger->isTrigger = true;
+    live.reserve(400);
+    for (int i = 0; i < 5; ++i) engine.Frame(kDt);
+  }
+
+  // Keeps 100 of each kind in flight, fired from the squad's end of the road.
+  void Refill() {
+    tf::World& w = engine.GetWorld();
+    int player = 0, squad = 0;
+    std::size_t kept = 0;
+    for (auto& b : live) {
+      if (tf::SceneObject* o = b.Get()) {
+        (o->GetComponent<Projectile>()->_stickmanBullet ? squad : player) += 1;
+        live[kept++] = b;
+      }
+    }
+    live.resize(kept);
+    tf::Random& r = w.GetRandom();
+    auto fire = [&](tf::SceneObject& tmpl) {
+      const tf::Vec3 from{r.Range(-2.0f, 2.0f), r.Range(0.5f, 1.5f), r.Range(0.0f, 5.0f)};
+      const tf::Quat dir = tf::LookRotation({r.Range(-0.1f, 0.1f), 0, 1});
+      live.emplace_back(w.Clone(tmpl, from, dir));
+    };
+    for (; player < 100; ++player) fire(*playerBullet);
+    for (; squad < 100; ++squad) fire(*squadBullet);
+  }
+};
+
+void BM_FrameWith200Bullets(benchmark::State& state) {
+  BulletScene scene;
+  for (int i = 0; i < 1200; ++i) {  // reach the steady state: pools warm, bullets dying and refilled
+    scene.Refill();
+    scene.engine.Frame(kDt);
+  }
+  std::size_t allocations = 0;
+  long frames = 0;
+  for (auto _ : state) {
+    const std::size_t before = tf::bench::AllocationCount();
+    scene.Refill();  // the shots of this frame: clones of the bullet templates
+    scene.engine.Frame(kDt);
+    allocations += tf::bench::AllocationCount() - before;
+    ++frames;
+  }
+  state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
+}
+BENCHMARK(BM_FrameWith200Bullets)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace twofold
+
+BENCHMARK_MAIN();
