@@ -107,6 +107,52 @@ void BM_FrameWith200Bullets(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameWith200Bullets)->Unit(benchmark::kMicrosecond);
 
+// The main scene from its files to its first frame, in an engine already set up.
+void BM_LoadMainSceneToFirstFrame(benchmark::State& state) {
+  RegisterGameTypes();
+  tf::EngineConfig c;
+  c.assetRoot = "assets";
+  tf::Engine engine(c);
+  std::string error;
+  engine.Init(error);
+  for (auto _ : state) {
+    engine.GetWorld().LoadSceneNow("MainScene");
+    engine.Frame(kDt);
+  }
+}
+BENCHMARK(BM_LoadMainSceneToFirstFrame)->Unit(benchmark::kMillisecond);
+
+// Between two levels: the reload requested in a frame, done at its end, up to the next frame.
+void BM_ReloadBetweenLevels(benchmark::State& state) {
+  RegisterGameTypes();
+  tf::EngineConfig c;
+  c.assetRoot = "assets";
+  tf::Engine engine(c);
+  std::string error;
+  engine.Init(error);
+  engine.GetWorld().LoadSceneNow("MainScene");
+  for (int i = 0; i < 30; ++i) engine.Frame(kDt);
+  for (auto _ : state) {
+    engine.GetWorld().RequestSceneLoad("MainScene");
+    engine.Frame(kDt);
+    engine.Frame(kDt);
+  }
+}
+BENCHMARK(BM_ReloadBetweenLevels)->Unit(benchmark::kMillisecond);
+
+// Start-up work before a scene, once the process has made its font atlas and sounds (the first
+// engine of a process also synthesises the sounds, about 17 ms, and rasterises the font).
+void BM_EngineInit(benchmark::State& state) {
+  for (auto _ : state) {
+    tf::EngineConfig c;
+    c.assetRoot = "assets";
+    tf::Engine engine(c);
+    std::string error;
+    engine.Init(error);
+  }
+}
+BENCHMARK(BM_EngineInit)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace twofold
 

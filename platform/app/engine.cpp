@@ -74,8 +74,13 @@ bool Engine::Init(std::string& error) {
     error = "the layer names in " + root + "/config/layers.json are broken (errors above)";
     return false;
   }
-  AudioLibrary::Shared().LoadFile(root + "/config/sounds.json");
-  UiAssets::Shared().LoadFont(root);
+  // Sounds and the font atlas are shared by every engine of the process: made once per asset root.
+  static std::string sharedAssetsRoot;
+  if (sharedAssetsRoot != root) {
+    AudioLibrary::Shared().LoadFile(root + "/config/sounds.json");
+    UiAssets::Shared().LoadFont(root);
+    sharedAssetsRoot = root;
+  }
 
   input_ = std::make_unique<Input>();
   input_->SetScreenSize(config_.screenWidth, config_.screenHeight);
