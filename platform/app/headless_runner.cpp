@@ -15,23 +15,6 @@
 namespace tf {
 namespace {
 
-void Deliver(Input& input, const ScriptedEvent& e) {
-  using A = ScriptedEvent::Action;
-  if (e.source == ScriptedEvent::Source::Pointer) {
-    if (e.action == A::Move)
-      input.PointerMove(e.x, e.y);
-    else
-      input.PointerButton(e.action == A::Down, e.x, e.y);
-    return;
-  }
-  switch (e.action) {
-    case A::Down: input.FingerDown(e.finger, e.x, e.y); break;
-    case A::Move: input.FingerMove(e.finger, e.x, e.y); break;
-    case A::Up: input.FingerUp(e.finger, e.x, e.y); break;
-    case A::Cancel: input.FingerCancel(e.finger); break;
-  }
-}
-
 bool WriteDump(World& world, const std::string& path) {
   std::ofstream f(path, std::ios::binary | std::ios::trunc);
   if (!f) return false;
@@ -73,15 +56,11 @@ int RunHeadless(const AppOptions& o, const char* argv0) {
   long frameLimit = 60L * 60 * 60;  // an hour of game time when no limit is given
   if (o.frames) frameLimit = *o.frames;
   if (o.seconds) frameLimit = static_cast<long>(*o.seconds / dt + 0.5);
-  std::size_t next = 0;
+  InputScriptPlayer player(script);
   bool dumped = false;
   long frame = 0;
   for (; frame < frameLimit; ++frame) {
-    const double frameEnd = world.GetTime().time + dt;
-    while (next < script.events.size() && script.events[next].time <= frameEnd + 1e-9) {
-      if (input) Deliver(*input, script.events[next]);
-      ++next;
-    }
+    if (input) player.DeliverUntil(world.GetTime().time + dt, *input);
     engine.Frame(static_cast<float>(dt));
     if (!o.dumpFile.empty() && !dumped && o.at && world.GetTime().time + 1e-9 >= *o.at) {
       if (!WriteDump(world, o.dumpFile)) {

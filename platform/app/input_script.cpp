@@ -1,6 +1,8 @@
 // Input script parsing.
 #include "platform/app/input_script.h"
 
+#include "platform/input/input.h"
+
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -59,6 +61,31 @@ bool LoadInputScript(const std::string& path, InputScript& out, std::string& err
   std::stringstream ss;
   ss << f.rdbuf();
   return ParseInputScript(ss.str(), path, out, error);
+}
+
+}  // namespace tf
+
+namespace tf {
+
+void InputScriptPlayer::DeliverUntil(double frameEndTime, Input& input) {
+  using A = ScriptedEvent::Action;
+  for (; next_ < script_.events.size() && script_.events[next_].time <= frameEndTime + 1e-9; ++next_) {
+    const ScriptedEvent& e = script_.events[next_];
+    const float x = e.x * scaleX_, y = e.y * scaleY_;
+    if (e.source == ScriptedEvent::Source::Pointer) {
+      if (e.action == A::Move)
+        input.PointerMove(x, y);
+      else
+        input.PointerButton(e.action == A::Down, x, y);
+      continue;
+    }
+    switch (e.action) {
+      case A::Down: input.FingerDown(e.finger, x, y); break;
+      case A::Move: input.FingerMove(e.finger, x, y); break;
+      case A::Up: input.FingerUp(e.finger, x, y); break;
+      case A::Cancel: input.FingerCancel(e.finger); break;
+    }
+  }
 }
 
 }  // namespace tf

@@ -29,4 +29,24 @@ struct InputScript {
 bool ParseInputScript(const std::string& text, const std::string& name, InputScript& out, std::string& error);
 bool LoadInputScript(const std::string& path, InputScript& out, std::string& error);
 
+class Input;
+
+// Feeds a script's events to the input module as game time passes.
+class InputScriptPlayer {
+ public:
+  explicit InputScriptPlayer(const InputScript& script) : script_(script) {}
+  // Scripts are written for one screen size; a window of another size scales the positions.
+  void SetScale(float sx, float sy) {
+    scaleX_ = sx;
+    scaleY_ = sy;
+  }
+  // Delivers every event due by `frameEndTime`, the game time the coming frame will reach.
+  void DeliverUntil(double frameEndTime, Input& input);
+
+ private:
+  const InputScript& script_;
+  std::size_t next_ = 0;
+  float scaleX_ = 1, scaleY_ = 1;
+};
+
 }  // namespace tf

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "platform/app/engine.h"
+#include "platform/app/input_script.h"
 #include "platform/app/native_window.h"
 #include "platform/app/openal_audio_device.h"
 #include "platform/audio/audio_device.h"
@@ -76,6 +77,17 @@ int RunNative(const AppOptions& o, const char* argv0) {
   int width = 0, height = 0;
   window->FramebufferSize(width, height);
 
+  // A scripted run in the window (screenshots of a level in play) uses the script's screen.
+  InputScript script;
+  std::string scriptError;
+  if (!o.inputFile.empty() && !LoadInputScript(o.inputFile, script, scriptError)) {
+    std::fprintf(stderr, "twofold: %s\n", scriptError.c_str());
+    return 2;
+  }
+  InputScriptPlayer player(script);
+  player.SetScale(static_cast<float>(width) / static_cast<float>(o.screenWidth),
+                  static_cast<float>(height) / static_cast<float>(o.screenHeight));
+
   EngineConfig config;
   config.assetRoot = o.assets.empty() ? FindAssetRoot(argv0) : std::filesystem::path(o.assets);
   config.profileDir = o.profile.empty() ? DefaultProfileDir() : std::filesystem::path(o.profile);
@@ -132,7 +144,8 @@ int RunNative(const AppOptions& o, const char* argv0) {
         continue;
       }
       // Screenshots and timed runs step in fixed frames so a given --at shows the same picture.
-      if (!o.screenshotFile.empty() || o.seconds) dt = o.fixedDt;
+      if (!o.screenshotFile.empty() || o.seconds || !o.inputFile.empty()) dt = o.fixedDt;
+      player.DeliverUntil(world.GetTime().time + dt, engine.GetInput());
       int w = 0, h = 0;
       window->FramebufferSize(w, h);
       if (w != width || h != height) {

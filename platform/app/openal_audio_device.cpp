@@ -1,6 +1,11 @@
 // OpenAL backend: one context, sixteen sources reused round the pool, one buffer per clip.
 #include "platform/app/openal_audio_device.h"
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
 #include <AL/al.h>
 #include <AL/alc.h>
 
@@ -153,8 +158,29 @@ int OpenAlAudioDevice::PlayingSources() const {
   return n;
 }
 
+namespace {
+// On Linux without a sound card or sound server, opening OpenAL makes the system's sound
+// libraries print a screenful of their own errors; there is nothing to open, so do not try.
+bool NothingToPlayOn() {
+#if defined(__linux__)
+  if (std::getenv("ALSOFT_DRIVERS") || std::getenv("PULSE_SERVER") || std::getenv("PIPEWIRE_RUNTIME_DIR")) return false;
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  if (runtime && (std::filesystem::exists(std::string(runtime) + "/pulse/native") ||
+                  std::filesystem::exists(std::string(runtime) + "/pipewire-0")))
+    return false;
+  std::ifstream cards("/proc/asound/cards");
+  std::string first;
+  if (!cards || !std::getline(cards, first)) return true;
+  return first.find("no soundcards") != std::string::npos;
+#else
+  return false;
+#endif
+}
+}  // namespace
+
 std::unique_ptr<AudioDevice> CreateAudioDevice() {
-  if (auto device = OpenAlAudioDevice::Open()) return device;
+  if (!NothingToPlayOn())
+    if (auto device = OpenAlAudioDevice::Open()) return device;
   LogError("audio", "no sound device could be opened, playing silently");
   return std::make_unique<NullAudioDevice>();
 }
