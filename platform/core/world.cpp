@@ -38,6 +38,11 @@ std::size_t detail::NextModuleId() {
 // ---- systems ----------------------------------------------------------------------------------------
 
 void World::AddSystem(Phase phase, WorldSystem* system, int order) {
+  if (runningSystems_) {
+    // Installed by a system while systems run: joins after this phase, never twice in it.
+    pendingSystems_.push_back(SystemEntry{phase, order, system});
+    return;
+  }
   auto it = systems_.begin();
   while (it != systems_.end() && (it->phase < phase || (it->phase == phase && it->order <= order))) ++it;
   systems_.insert(it, SystemEntry{phase, order, system});
@@ -49,8 +54,15 @@ void World::RemoveSystem(WorldSystem* system) {
 }
 
 void World::RunSystems(Phase p) {
+  runningSystems_ = true;
   for (std::size_t i = 0; i < systems_.size(); ++i)
     if (systems_[i].phase == p) systems_[i].system->Run(*this, p);
+  runningSystems_ = false;
+  if (!pendingSystems_.empty()) {
+    std::vector<SystemEntry> pending;
+    pending.swap(pendingSystems_);
+    for (const SystemEntry& e : pending) AddSystem(e.phase, e.system, e.order);
+  }
 }
 
 // ---- objects and components -------------------------------------------------------------------------

@@ -186,6 +186,8 @@ class World {
     WorldSystem* system;
   };
   std::vector<SystemEntry> systems_;
+  std::vector<SystemEntry> pendingSystems_;
+  bool runningSystems_ = false;
   std::vector<void*> modules_;
   std::vector<std::unique_ptr<WorldSystem>> owned_;
 

@@ -154,3 +154,35 @@ TEST(Random, RangesHonourTheirBounds) {
 
 }  // namespace
 }  // namespace tf
+
+namespace tf {
+namespace {
+
+// A system that installs another one the first time it runs (modules install themselves on first use).
+struct CountingSystem : WorldSystem {
+  int runs = 0;
+  WorldSystem* toInstall = nullptr;
+  void Run(World& w, Phase) override {
+    ++runs;
+    if (toInstall) {
+      w.AddSystem(Phase::Render, toInstall, -1);  // lands before this one in the order
+      toInstall = nullptr;
+    }
+  }
+};
+
+TEST(Systems, OneInstalledWhileSystemsRunJoinsAfterThatPhaseAndNeverRunsTwice) {
+  World w;
+  CountingSystem first, second;
+  first.toInstall = &second;
+  w.AddSystem(Phase::Render, &first);
+  w.Frame(1.0f / 60);
+  EXPECT_EQ(first.runs, 1);
+  EXPECT_EQ(second.runs, 0);
+  w.Frame(1.0f / 60);
+  EXPECT_EQ(first.runs, 2);
+  EXPECT_EQ(second.runs, 1);
+}
+
+}  // namespace
+}  // namespace tf
