@@ -38,7 +38,6 @@ const char* AppUsage() {
          "  --fixed-dt S        frame time of a headless run (default 1/60)\n"
          "  --screen WxH        screen size in pixels of a headless run (default 1080x1920)\n"
          "  --input FILE        scripted touches (see the README)\n"
-         "  --autoplay          the bot plays\n"
          "  --dump FILE         write the whole scene tree as JSON at --at S\n"
          "  --screenshot FILE   write the frame at --at S as a PNG (window only)\n"
          "  --at S              game time of --dump and --screenshot (default: the last frame)\n"
@@ -65,7 +64,6 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args) {
     if (a == "--headless") o.headless = true;
     else if (a == "--help" || a == "-h") o.help = true;
     else if (a == "--summary") o.summary = true;
-    else if (a == "--autoplay") o.autoplay = true;
     else if (a == "--scene" || a == "--assets" || a == "--profile" || a == "--input" || a == "--dump" ||
              a == "--screenshot") {
       if (!value(v) || v.empty()) return fail(a + " needs a value");

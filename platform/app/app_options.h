@@ -23,7 +23,6 @@ struct AppOptions {
   std::string screenshotFile;
   std::optional<double> at;  // when to dump or take the screenshot
   bool summary = false;
-  bool autoplay = false;
   int screenWidth = 1080, screenHeight = 1920;
   int fps = 0;  // frame cap of the window; 0: vsync only
 };

@@ -21,7 +21,7 @@ namespace tf {
 namespace {
 
 constexpr const char* kNoDisplay =
-    "twofold: no display here; play headless with `build/release/twofold --headless --autoplay --summary`, "
+    "twofold: no display here; play headless with `build/release/twofold --headless --seconds 60 --input touches.txt --summary`, "
     "or open the browser build (see the README)\n";
 
 // The window reports the mouse in pixels with y up already: it is the primary pointer and finger 0.
