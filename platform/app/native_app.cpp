@@ -117,8 +117,10 @@ int RunNative(const AppOptions& o, const char* argv0) {
     MouseAsFinger mouse(engine.GetInput());
     window->SetPointerListener(&mouse);
     bool paused = false;
+    // Scripted and timed runs step in fixed frames and never wait for the window to be in front.
+    const bool fixedStep = !o.screenshotFile.empty() || o.seconds || !o.inputFile.empty();
     auto refreshPause = [&] {
-      paused = !window->Focused() || window->Iconified();
+      paused = !fixedStep && (!window->Focused() || window->Iconified());
       if (AudioDevice* a = world.GetServices().audio) a->SetPaused(paused);
       if (paused) engine.GetInput().CancelAll();
     };

@@ -17,3 +17,13 @@ using std::experimental::suspend_always;
 using std::experimental::suspend_never;
 }  // namespace tf::co
 #endif
+
+// Whether one coroutine may hand control straight to another (symmetric transfer). WebAssembly
+// without its tail-call extension cannot, so there nested routines return through the scheduler.
+#ifndef TF_CO_SYMMETRIC_TRANSFER
+#if defined(__wasm__) && !defined(__wasm_tail_call__)
+#define TF_CO_SYMMETRIC_TRANSFER 0
+#else
+#define TF_CO_SYMMETRIC_TRANSFER 1
+#endif
+#endif

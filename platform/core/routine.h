@@ -33,7 +33,11 @@ class Routine {
     co::suspend_always initial_suspend() noexcept { return {}; }
     struct FinalAwaiter {
       bool await_ready() noexcept { return false; }
+#if TF_CO_SYMMETRIC_TRANSFER
       co::coroutine_handle<> await_suspend(co::coroutine_handle<promise_type> h) noexcept;
+#else
+      void await_suspend(co::coroutine_handle<promise_type> h) noexcept;
+#endif
       void await_resume() noexcept {}
     };
     FinalAwaiter final_suspend() noexcept { return {}; }
@@ -61,17 +65,35 @@ class Routine {
 
   // Awaiting a routine: it inherits the outer routine's place and runs until it ends.
   bool await_ready() const noexcept { return !h_ || h_.done(); }
+#if TF_CO_SYMMETRIC_TRANSFER
   template <class P>
   co::coroutine_handle<> await_suspend(co::coroutine_handle<P> outer) noexcept {
+    Adopt(outer);
+    return h_;
+  }
+#else
+  // Runs the inner routine now; the outer one goes on at once if it ended, else the scheduler
+  // resumes the outer one when the inner one ends.
+  template <class P>
+  bool await_suspend(co::coroutine_handle<P> outer) noexcept {
+    Adopt(outer);
+    return RunNested(h_);
+  }
+#endif
+  void await_resume() noexcept {}
+
+  // Where a routine that ends hands control to the one awaiting it, when transfer is not direct.
+  static co::coroutine_handle<>& PendingContinuation();
+
+ private:
+  template <class P>
+  void Adopt(co::coroutine_handle<P> outer) noexcept {
     auto& mine = h_.promise();
     mine.scheduler = outer.promise().scheduler;
     mine.slot = outer.promise().slot;
     mine.continuation = outer;
-    return h_;
   }
-  void await_resume() noexcept {}
-
- private:
+  static bool RunNested(Handle inner) noexcept;
   void Reset() {
     if (h_) h_.destroy();
     h_ = {};

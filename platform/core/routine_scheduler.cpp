@@ -2,6 +2,7 @@
 #include "platform/core/routine_scheduler.h"
 
 #include <cassert>
+#include <utility>
 
 #include "platform/core/component.h"
 #include "platform/core/pool_allocator.h"
@@ -14,11 +15,29 @@ namespace tf {
 void* Routine::promise_type::operator new(std::size_t size) { return PoolAllocator::Allocate(size); }
 void Routine::promise_type::operator delete(void* p, std::size_t size) { PoolAllocator::Free(p, size); }
 
+co::coroutine_handle<>& Routine::PendingContinuation() {
+  static co::coroutine_handle<> pending;  // main thread only
+  return pending;
+}
+
+#if TF_CO_SYMMETRIC_TRANSFER
 co::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
     co::coroutine_handle<promise_type> h) noexcept {
   auto cont = h.promise().continuation;
   return cont ? cont : co::noop_coroutine();
 }
+bool Routine::RunNested(Handle) noexcept { return true; }
+#else
+void Routine::promise_type::FinalAwaiter::await_suspend(co::coroutine_handle<promise_type> h) noexcept {
+  PendingContinuation() = h.promise().continuation;
+}
+bool Routine::RunNested(Handle inner) noexcept {
+  inner.resume();
+  if (!inner.done()) return true;  // it waits: the outer one waits with it
+  PendingContinuation() = {};      // it ended at once: the outer one simply goes on
+  return false;
+}
+#endif
 
 void WaitAwaiter::await_suspend(co::coroutine_handle<Routine::promise_type> h) noexcept {
   auto& p = h.promise();
@@ -79,6 +98,11 @@ void RoutineScheduler::Enqueue(std::int32_t slot, co::coroutine_handle<> h, Wait
 void RoutineScheduler::Resume(std::int32_t s) {
   slots_[s].running = true;
   slots_[s].current.resume();
+  // Without direct transfer, routines that ended hand over to the ones awaiting them here.
+  while (auto next = std::exchange(Routine::PendingContinuation(), {})) {
+    if (slots_[s].stopRequested) break;
+    next.resume();
+  }
   Slot& slot = slots_[s];  // the vector may have grown while it ran
   slot.running = false;
   if (slot.stopRequested || slot.root.done()) Release(s);
