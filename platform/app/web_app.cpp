@@ -12,7 +12,6 @@
 #include <emscripten/html5_webgl.h>
 
 #include <array>
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>

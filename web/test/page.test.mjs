@@ -1,0 +1,333 @@
+// The pages in a real browser, as a phone sees them: Debian's Chromium with touch and a portrait
+// viewport at device pixel ratio 2, software WebGL. Most checks use the demo page (build/web/demo/:
+// a counter button, a colour swatch and a marker under each finger); the last ones load the game.
+//
+// Sections: layout of the demo scene; drawing and taps; saved progress; fingers, mouse, rotation,
+// visibility; offline; the game page.
+import { after, before, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { existsSync } from 'node:fs';
+import { join } from 'node:path';
+import { buildDir, canvasBox, capture, DESKTOP, launch, nearest, PHONE, waitFrames } from './browser.mjs';
+import { serve } from './static_server.mjs';
+
+const T = { timeout: 90000 };
+let server;
+
+before(async () => {
+  for (const page of ['index.html', 'demo/index.html'])
+    if (!existsSync(join(buildDir, page))) throw new Error(`${join(buildDir, page)} is missing: run scripts/web --build-only`);
+  server = await serve(buildDir);
+});
+after(() => server && server.close());
+
+// ---- layout of the demo scene (tests/web/demo/scenes/WebDemo.json), in CSS pixels -----------------
+
+// The interface is laid out in 1080-wide reference units scaled to the canvas width.
+function demoLayout(box) {
+  const unit = box.width / 1080;
+  return {
+    button: { x: box.x + box.width / 2, y: box.y + box.height - (260 + 110) * unit },
+    swatch: { x: box.x + box.width / 2, y: box.y + box.height / 2 - 420 * unit },
+    ground: { x: box.x + box.width * 0.12, y: box.y + box.height * 0.62 },  // nothing to press there
+  };
+}
+// The swatch shows colors[taps % 4].
+const SWATCH = { 0: [59, 140, 255], 1: [255, 90, 79], 2: [255, 210, 60], 3: [88, 208, 104] };
+const MARKERS = { first: [255, 0, 255], second: [0, 255, 255] };
+
+async function openDemo(device = PHONE, init = null) {
+  const b = await launch(device);
+  if (init) await b.page.addInitScript(init);
+  await b.page.goto(server.url + 'demo/');
+  await waitFrames(b.page);
+  b.layout = demoLayout(await canvasBox(b.page));
+  return b;
+}
+
+async function swatchTaps(b) {
+  await waitFrames(b.page, 2);
+  return nearest((await capture(b.page)).at(b.layout.swatch.x, b.layout.swatch.y), SWATCH);
+}
+
+const stored = (page, key) => page.evaluate((k) => localStorage.getItem(k), key);
+
+// ---- drawing and taps ---------------------------------------------------------------------------
+
+test('the demo page starts without console errors and draws the scene and its interface', T, async () => {
+  const b = await openDemo();
+  try {
+    const state = await b.page.evaluate(() => window.twofold);
+    assert.equal(state.error, null);
+    assert.ok(state.firstFrameAt > 0);
+    // The canvas covers the page at the device pixel ratio.
+    const size = await b.page.evaluate(() => [canvas.width, canvas.height, canvas.clientWidth, canvas.clientHeight]);
+    assert.deepEqual(size, [780, 1688, 390, 844]);
+    // Not blank: sky, ground, road, the block and the interface give many colours, none covering all.
+    const shot = await capture(b.page);
+    const counts = new Map();
+    for (let i = 0; i < shot.rgba.length; i += 4 * 97) {
+      const key = (shot.rgba[i] >> 4) * 256 + (shot.rgba[i + 1] >> 4) * 16 + (shot.rgba[i + 2] >> 4);
+      counts.set(key, (counts.get(key) || 0) + 1);
+    }
+    const samples = shot.rgba.length / (4 * 97);
+    assert.ok(counts.size >= 8, `only ${counts.size} colours on screen`);
+    assert.ok(Math.max(...counts.values()) < samples * 0.6, 'one colour covers most of the screen');
+    assert.equal(nearest(shot.at(b.layout.swatch.x, b.layout.swatch.y), SWATCH), '0');
+    assert.deepEqual(b.errors, []);
+  } finally {
+    await b.close();
+  }
+});
+
+test('a tap on the button changes what is drawn and buzzes; a tap beside it does neither', T, async () => {
+  const b = await openDemo(PHONE, () => {
+    window.vibrations = [];
+    navigator.vibrate = (ms) => window.vibrations.push(ms) > 0;
+  });
+  try {
+    await b.page.touchscreen.tap(b.layout.ground.x, b.layout.ground.y);
+    assert.equal(await swatchTaps(b), '0');
+    assert.equal(await stored(b.page, 'twofold.progress'), null);
+    assert.deepEqual(await b.page.evaluate(() => window.vibrations), []);
+
+    await b.page.touchscreen.tap(b.layout.button.x, b.layout.button.y);
+    assert.equal(await swatchTaps(b), '1');
+    assert.deepEqual(JSON.parse(await stored(b.page, 'twofold.progress')), { webDemoTaps: 1 });
+    assert.deepEqual(await b.page.evaluate(() => window.vibrations), [20]);  // a medium impact
+    assert.deepEqual(b.errors, []);
+  } finally {
+    await b.close();
+  }
+});
+
+// ---- saved progress -----------------------------------------------------------------------------
+
+test('progress survives a reload, and the save before it is kept as the previous copy', T, async () => {
+  const b = await openDemo();
+  try {
+    await b.page.touchscreen.tap(b.layout.button.x, b.layout.button.y);
+    assert.equal(await swatchTaps(b), '1');
+    await b.page.touchscreen.tap(b.layout.button.x, b.layout.button.y);
+    assert.equal(await swatchTaps(b), '2');
+
+    await b.page.reload();
+    await waitFrames(b.page);
+    assert.equal(await swatchTaps(b), '2');
+    assert.deepEqual(JSON.parse(await stored(b.page, 'twofold.progress')), { webDemoTaps: 2 });
+    assert.deepEqual(JSON.parse(await stored(b.page, 'twofold.progress.bak')), { webDemoTaps: 1 });
+    assert.deepEqual(b.errors, []);
+  } finally {
+    await b.close();
+  }
+});
+
+test('a damaged save is reported in one line, kept aside, and the previous copy is loaded', T, async () => {
+  const b = await launch();
+  try {
+    await b.page.goto(server.url + 'demo/');
+    await waitFrames(b.page);
+    await b.page.evaluate(() => {
+      localStorage.setItem('twofold.progress', '{"webDemoTaps": 7');  // cut short
+      localStorage.setItem('twofold.progress.bak', '{"webDemoTaps": 3}');
+    });
+    b.errors.length = 0;
+    await b.page.reload();
+    await waitFrames(b.page);
+    b.layout = demoLayout(await canvasBox(b.page));
+    assert.equal(await swatchTaps(b), '3');
+    assert.equal(b.errors.length, 1, b.errors.join('\n'));
+    assert.match(b.errors[0], /^store: not valid JSON .*key twofold\.progress; set aside as twofold\.progress\.damaged-1; loaded twofold\.progress\.bak$/);
+    assert.equal(await stored(b.page, 'twofold.progress.damaged-1'), '{"webDemoTaps": 7');
+    // The recovered progress is written back at once; the good copy stays as it was.
+    assert.deepEqual(JSON.parse(await stored(b.page, 'twofold.progress')), { webDemoTaps: 3 });
+    assert.deepEqual(JSON.parse(await stored(b.page, 'twofold.progress.bak')), { webDemoTaps: 3 });
+  } finally {
+    await b.close();
+  }
+});
+
+test('a broken scene file or a bad address parameter is reported on the page, not a dead page', T, async () => {
+  const cases = [
+    { query: '?scene=Broken', console: /^content: .*Broken\.json:3:\d+: malformed JSON: /,
+      page: 'The game could not start: the scene "Broken" is broken (see the console).' },
+    { query: '?seed=lots', console: /^web_demo: --seed needs a whole number, got "lots"$/,
+      page: 'web_demo: --seed needs a whole number, got "lots"' },
+  ];
+  for (const c of cases) {
+    const b = await launch();
+    try {
+      await b.page.goto(server.url + 'demo/' + c.query);
+      await b.page.waitForFunction(() => window.twofold.error !== null);
+      const state = await b.page.evaluate(() => ({ ...window.twofold, shown: document.getElementById('message').textContent }));
+      assert.equal(state.frames, 0, c.query);
+      assert.equal(state.shown, c.page, c.query);
+      assert.ok(b.errors.some((line) => c.console.test(line)), `${c.query}: ${b.errors.join(' | ')}`);
+    } finally {
+      await b.close();
+    }
+  }
+});
+
+// ---- fingers, mouse, rotation, visibility -------------------------------------------------------
+
+test('each finger gets its own id: markers follow two fingers and the release of one', T, async () => {
+  const b = await openDemo();
+  try {
+    const cdp = await b.context.newCDPSession(b.page);
+    const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+    const a = { x: 90, y: 300, id: 7 }, c = { x: 300, y: 520, id: 3 };
+    await touch('touchStart', [a]);
+    await touch('touchStart', [a, c]);
+    await waitFrames(b.page, 2);
+    let shot = await capture(b.page);
+    assert.equal(nearest(shot.at(a.x, a.y), MARKERS), 'first');
+    assert.equal(nearest(shot.at(c.x, c.y), MARKERS), 'second');
+
+    const moved = { ...c, x: 250, y: 650 };
+    await touch('touchMove', [a, moved]);
+    await waitFrames(b.page, 2);
+    shot = await capture(b.page);
+    assert.equal(nearest(shot.at(moved.x, moved.y), MARKERS), 'second');
+    assert.equal(nearest(shot.at(c.x, c.y), MARKERS), null);
+
+    // The first finger lifts (the event names the points that end): the one still down is now the
+    // only touch, and keeps its place.
+    await touch('touchEnd', [a]);
+    await waitFrames(b.page, 3);
+    shot = await capture(b.page);
+    assert.equal(nearest(shot.at(moved.x, moved.y), MARKERS), 'first');
+    assert.equal(nearest(shot.at(a.x, a.y), MARKERS), null);
+
+    await touch('touchEnd', [moved]);
+    await waitFrames(b.page, 3);
+    shot = await capture(b.page);
+    assert.equal(nearest(shot.at(moved.x, moved.y), MARKERS), null);
+    assert.deepEqual(b.errors, []);
+  } finally {
+    await b.close();
+  }
+});
+
+test('on a desktop without vibration the mouse presses the button; the game keeps its portrait shape', T, async () => {
+  const b = await openDemo(DESKTOP, () => { delete Navigator.prototype.vibrate; });
+  try {
+    const box = await canvasBox(b.page);
+    assert.ok(Math.abs(box.width / box.height - 9 / 16) < 0.01, `canvas ${box.width}x${box.height}`);
+    await b.page.mouse.click(b.layout.button.x, b.layout.button.y);
+    assert.equal(await swatchTaps(b), '1');
+    assert.deepEqual(b.errors, []);
+  } finally {
+    await b.close();
+  }
+});
+
+test('a phone turned sideways shows the rotate message and pauses; upright it goes on', T, async () => {
+  const b = await openDemo();
+  try {
+    await b.page.setViewportSize({ width: 844, height: 390 });
+    await b.page.waitForTimeout(300);
+    assert.equal(await b.page.evaluate(() => getComputedStyle(document.getElementById('rotate')).display), 'flex');
+    const frames = await b.page.evaluate(() => window.twofold.frames);
+    await b.page.waitForTimeout(500);
+    assert.equal(await b.page.evaluate(() => window.twofold.frames), frames);
+
+    await b.page.setViewportSize({ width: 360, height: 780 });
+    await waitFrames(b.page, 3);
+    assert.equal(await b.page.evaluate(() => getComputedStyle(document.getElementById('rotate')).display), 'none');
+    assert.deepEqual(await b.page.evaluate(() => [canvas.width, canvas.height]), [720, 1560]);
+    assert.deepEqual(b.errors, []);
+  } finally {
+    await b.close();
+  }
+});
+
+test('sound starts at the first touch, and a hidden page stops time and sound', T, async () => {
+  const b = await openDemo();
+  const audio = () => b.page.evaluate(() => (AL.currentCtx ? AL.currentCtx.audioCtx.state : 'none'));
+  const setHidden = (hidden) => b.page.evaluate((h) => {
+    Object.defineProperty(document, 'hidden', { value: h, configurable: true });
+    Object.defineProperty(document, 'visibilityState', { value: h ? 'hidden' : 'visible', configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  try {
+    // Whether sound may start before any touch is the browser's call (headless Chromium sometimes
+    // allows it); a phone says no, which is this state.
+    await b.page.evaluate(() => AL.currentCtx.audioCtx.suspend());
+    assert.equal(await audio(), 'suspended');
+    await b.page.touchscreen.tap(b.layout.ground.x, b.layout.ground.y);
+    await b.page.waitForFunction(() => AL.currentCtx.audioCtx.state === 'running');
+
+    await setHidden(true);
+    await b.page.waitForFunction(() => AL.currentCtx.audioCtx.state === 'suspended');
+    const frames = await b.page.evaluate(() => window.twofold.frames);
+    await b.page.waitForTimeout(500);
+    assert.equal(await b.page.evaluate(() => window.twofold.frames), frames);
+
+    await setHidden(false);
+    await waitFrames(b.page, 3);
+    assert.equal(await audio(), 'running');
+    assert.deepEqual(b.errors, []);
+  } finally {
+    await b.close();
+  }
+});
+
+// ---- offline ------------------------------------------------------------------------------------
+
+test('after the first visit both pages start with the server gone', T, async () => {
+  const own = await serve(buildDir);
+  const b = await launch();
+  const controlled = () => b.page.evaluate(async () => {
+    await navigator.serviceWorker.ready;
+    if (!navigator.serviceWorker.controller)
+      await new Promise((resolve) => navigator.serviceWorker.addEventListener('controllerchange', resolve));
+    return new URL(navigator.serviceWorker.controller.scriptURL).pathname;
+  });
+  try {
+    // Each page keeps its own files: visiting one must not clear the other's.
+    await b.page.goto(own.url + '?seed=5');
+    await waitFrames(b.page);
+    assert.equal(await controlled(), '/sw.js');
+    await b.page.goto(own.url + 'demo/');
+    await waitFrames(b.page);
+    assert.equal(await controlled(), '/demo/sw.js');
+    await own.close();
+
+    for (const path of ['demo/?seed=9', '']) {
+      await b.page.goto(own.url + path);
+      await waitFrames(b.page);
+      assert.equal(await b.page.title(), path ? 'Twofold web demo' : 'Twofold');
+    }
+    assert.deepEqual(b.errors, []);
+  } finally {
+    await b.close();
+  }
+});
+
+// ---- the game page ------------------------------------------------------------------------------
+
+test('the game page starts and draws', T, async () => {
+  const b = await launch();
+  try {
+    await b.page.goto(server.url);
+    await waitFrames(b.page);
+    const shot = await capture(b.page);
+    const box = await canvasBox(b.page);
+    const corners = [shot.at(box.width * 0.5, box.height * 0.1), shot.at(box.width * 0.5, box.height * 0.9)];
+    assert.notDeepEqual(corners[0], corners[1], 'top and bottom of the screen look the same');
+  } finally {
+    await b.close();
+  }
+});
+
+test('the game page logs no errors while it starts', T, async () => {
+  const b = await launch();
+  try {
+    await b.page.goto(server.url);
+    await waitFrames(b.page, 30);
+    assert.deepEqual(b.errors, []);
+  } finally {
+    await b.close();
+  }
+});
