@@ -5,7 +5,10 @@
 #include <vector>
 
 #include "bench/alloc_counter.h"
+#include "game/flow/game_controller.h"
 #include "game/register_game_types.h"
+#include "game/shooting/shooter.h"
+#include "platform/input/input.h"
 #include "game/shooting/projectile.h"
 #include "platform/app/engine.h"
 #include "platform/physics/box_collider.h"
@@ -106,6 +109,32 @@ void BM_FrameWith200Bullets(benchmark::State& state) {
   state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
 }
 BENCHMARK(BM_FrameWith200Bullets)->Unit(benchmark::kMicrosecond);
+
+// The real main scene while the player holds the fire: shots, bullets, impacts on the targets.
+void BM_MainSceneWhileFiring(benchmark::State& state) {
+  RegisterGameTypes();
+  tf::EngineConfig c;
+  c.assetRoot = "assets";
+  tf::Engine engine(c);
+  std::string error;
+  engine.Init(error);
+  engine.GetWorld().LoadSceneNow("MainScene");
+  engine.Frame(kDt);
+  GameController::instance->StartGame();
+  engine.GetInput().PointerButton(true, 540, 1340);
+  for (int i = 0; i < 600; ++i) engine.Frame(kDt);  // warm: pools filled by the first shots and impacts
+  std::size_t allocations = 0;
+  long frames = 0;
+  for (auto _ : state) {
+    const std::size_t before = tf::bench::AllocationCount();
+    engine.Frame(kDt);
+    allocations += tf::bench::AllocationCount() - before;
+    ++frames;
+  }
+  state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
+  state.counters["shots"] = GameController::instance->weapon->ShotsFired();
+}
+BENCHMARK(BM_MainSceneWhileFiring)->Unit(benchmark::kMicrosecond)->Iterations(600);
 
 // The main scene from its files to its first frame, in an engine already set up.
 void BM_LoadMainSceneToFirstFrame(benchmark::State& state) {

@@ -33,9 +33,12 @@ bool FileLoader::ReadRef(const Json& j, RefBase& out, const TypeInfo* componentT
     out.Reset();
     return true;
   }
+  // An object field may name a template: the object is then that template's tree, to copy.
+  if (!componentType && j.is_object() && j.contains("template")) return ReadTemplate(j, out);
   const std::string* id = SingleString(j, "ref");
   if (!id) {
-    Error("expected a reference {\"ref\": \"id\"} or null");
+    Error(componentType ? "expected a reference {\"ref\": \"id\"} or null"
+                        : "expected a reference {\"ref\": \"id\"}, a template {\"template\": \"name\"} or null");
     return false;
   }
   // Resolved after the whole file exists, so references may point forward.

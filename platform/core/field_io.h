@@ -288,10 +288,10 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
   static void Copy(E& d, const E& s, const CloneMap&) { d = s; }
 };
 
-template <class T>
-struct FieldTraits<std::vector<T>> {
+template <class T, class A>
+struct FieldTraits<std::vector<T, A>> {
   static const char* Kind() { return "list"; }
-  static bool Read(const Json& j, std::vector<T>& v, FieldReader& r) {
+  static bool Read(const Json& j, std::vector<T, A>& v, FieldReader& r) {
     if (!j.is_array()) {
       r.Error("expected a list");
       return false;
@@ -309,7 +309,7 @@ struct FieldTraits<std::vector<T>> {
     }
     return ok;
   }
-  static void Write(Json& j, const std::vector<T>& v, FieldWriter& w) {
+  static void Write(Json& j, const std::vector<T, A>& v, FieldWriter& w) {
     j = Json::array();
     for (const auto& e : v) {
       Json x;
@@ -317,7 +317,7 @@ struct FieldTraits<std::vector<T>> {
       j.push_back(std::move(x));
     }
   }
-  static void Copy(std::vector<T>& d, const std::vector<T>& s, const CloneMap& m) {
+  static void Copy(std::vector<T, A>& d, const std::vector<T, A>& s, const CloneMap& m) {
     d.resize(s.size());
     for (std::size_t i = 0; i < s.size(); ++i) FieldTraits<T>::Copy(d[i], s[i], m);
   }

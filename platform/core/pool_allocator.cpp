@@ -26,7 +26,7 @@ namespace tf {
 namespace {
 
 constexpr std::size_t kGranule = 16;
-constexpr std::size_t kMaxPooled = 2048;
+constexpr std::size_t kMaxPooled = 8192;
 constexpr std::size_t kClasses = kMaxPooled / kGranule;
 constexpr std::size_t kChunkBytes = 64 * 1024;
 

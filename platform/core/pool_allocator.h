@@ -14,4 +14,18 @@ class PoolAllocator {
   static std::size_t ChunkCount();
 };
 
+// A standard allocator over the pool, for containers of objects that are cloned often (a bullet's
+// impact effect, its particle storage): their memory is reused instead of reaching the heap.
+template <class T>
+struct PoolStdAllocator {
+  using value_type = T;
+  PoolStdAllocator() = default;
+  template <class U>
+  PoolStdAllocator(const PoolStdAllocator<U>&) {}
+  T* allocate(std::size_t n) { return static_cast<T*>(PoolAllocator::Allocate(n * sizeof(T))); }
+  void deallocate(T* p, std::size_t n) { PoolAllocator::Free(p, n * sizeof(T)); }
+  template <class U>
+  bool operator==(const PoolStdAllocator<U>&) const { return true; }
+};
+
 }  // namespace tf

@@ -3,6 +3,8 @@
 #include <array>
 #include <vector>
 
+#include "platform/core/pool_allocator.h"
+
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/fx/particle.h"
@@ -44,7 +46,7 @@ class ParticleEffect : public Component {
   float coneAngle = 25;  // degrees from the object's forward (+z); 0 is a straight jet
   float radius = 0;      // particles start within this distance of the centre
   // Start tints picked at random per particle (confetti); empty: white.
-  std::vector<Color> palette;
+  std::vector<Color, PoolStdAllocator<Color>> palette;
 
   // ---- over a particle's life
   float gravity = 0;  // multiples of 9.81 downwards
@@ -88,7 +90,7 @@ class ParticleEffect : public Component {
   void Reserve();
   void Emit(int n, Random& random);
 
-  std::vector<Particle> pool_;  // sized once to maxParticles; live particles are [0, count_)
+  std::vector<Particle, PoolStdAllocator<Particle>> pool_;  // sized once to maxParticles; live particles are [0, count_)
   int count_ = 0;
   bool emitting_ = false;
   bool burstPending_ = false;

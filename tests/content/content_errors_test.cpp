@@ -64,7 +64,7 @@ const BrokenCase kCases[] = {
     {"dangling reference in a record", R"({"name": "A", "components": [{"type": "Kitchen", "fields": {"waves": [{}, {"spawn": {"ref": "ghost"}}]}}]})",
      "A, Kitchen.waves[1].spawn: dangling reference"},
     {"reference not an object", R"({"name": "A", "components": [{"type": "Kitchen", "fields": {"other": "ghost"}}]})",
-     "Kitchen.other: expected a reference {\"ref\": \"id\"} or null"},
+     "Kitchen.other: expected a reference {\"ref\": \"id\"}, a template {\"template\": \"name\"} or null"},
     {"missing required reference", R"({"name": "A", "id": "a", "components": [{"type": "Needy", "fields": {"must": {"ref": "a"}}}]})",
      "broken.json:3: A, Needy.mustReceiver: missing required reference"},
     {"reference to the wrong component type", R"({"name": "A", "components": [{"type": "Kitchen", "id": "k", "fields": {"receiver": {"ref": "k"}}}]})",

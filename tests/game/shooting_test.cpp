@@ -1,9 +1,21 @@
 // The player's gun and bullets: cadence, aiming margin, the crosshair flash, look-ahead, removal,
-// lifetime and the haptic gate.
+// lifetime and the haptic gate; every authored gun hitting what it aims at, and the squad's bullet.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
 
 #include "game/shooting/projectile.h"
 #include "game/shooting/shooter.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_source.h"
+#include "platform/camera/camera.h"
+#include "platform/content/content_install.h"
+#include "platform/core/layers.h"
+#include "platform/core/log.h"
+#include "platform/fx/particle_effect.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/collider.h"
 #include "platform/services/haptics.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
@@ -62,14 +74,170 @@ TEST_F(MainSceneTest, ShotsCloneBulletsThatLiveTheirLifetimeAndPulseTheCrosshair
   ASSERT_NE(cross, nullptr);
   const tf::Vec3 rest = cross->transform.LocalScale();
   In().PointerButton(true, 540, 300);
-  Step(1);
+  Step(1);  // the shot's own frame is the pulse's first
   In().PointerButton(false, 540, 300);
-  Step(3);  // 0.05 s into the pulse: near its peak
+  Step(2);  // 0.05 s into the pulse: at its peak
   EXPECT_GT(cross->transform.LocalScale().x, rest.x * 1.1f);
   Step(6);
   EXPECT_EQ(cross->transform.LocalScale(), rest);
   auto* haptics = static_cast<tf::NullHaptics*>(W().GetServices().haptics);
   EXPECT_EQ(haptics->Count(tf::HapticStrength::Medium), 1);
+}
+
+// Root objects carrying a particle effect that were not in `before`.
+std::vector<tf::SceneObject*> NewEffects(tf::World& w, const std::set<const tf::SceneObject*>& before) {
+  std::vector<tf::SceneObject*> found;
+  for (tf::SceneObject* o : w.Roots())
+    if (!before.count(o) && o->GetComponentInChildren<tf::ParticleEffect>(true)) found.push_back(o);
+  return found;
+}
+
+// Distance from p to the line through a along the unit direction d.
+float DistanceToLine(const tf::Vec3& p, const tf::Vec3& a, const tf::Vec3& d) {
+  const tf::Vec3 v = p - a;
+  return glm::length(v - d * glm::dot(v, d));
+}
+
+// Every gun of the shop, equipped and fired once at a practice target of layout 1 (the board, then the
+// crates): the bullet leaves along the gun's aim, stops on the target's box where the gun points, and
+// its impact effect plays there; the gun kicks toward the camera and settles back.
+TEST_F(MainSceneTest, EveryGunHitsWhatItAimsAtAndShowsItsImpactThere) {
+  std::set<std::string> sounds;
+  for (int i = 0; i < 9; ++i) {
+    SCOPED_TRACE("usingGun " + std::to_string(i));
+    tf::LogCapture log;
+    Load({{"level", 1}, {"usingGun", i}});
+    Step(2);
+    EXPECT_TRUE(log.Lines().empty()) << log.Lines().front();
+    ASSERT_EQ(Gc().guns.size(), 9u);
+    Shooter* gun = Gc().weapon.Get();
+    ASSERT_NE(gun, nullptr);
+    const Gun& record = Gc().guns[static_cast<std::size_t>(i)];
+    EXPECT_EQ(gun->projectile.Get(), record.Bullet.Get());
+    EXPECT_EQ(gun->Owner().Parent(), Gc()._player.Get());
+    EXPECT_EQ(gun->_audioSource.Get(), Gc()._audioSrc.Get());
+    ASSERT_TRUE(gun->shootSfx);
+    sounds.insert(gun->shootSfx->name);
+    ASSERT_NE(gun->barrel.Get(), nullptr);
+    EXPECT_TRUE(gun->barrel->transform.IsChildOf(&gun->GetTransform()));
+
+    tf::SceneObject* targets = Gc()._obstacles->Child(0)->Child(2);
+    ASSERT_NE(targets, nullptr);
+    auto* box = targets->Child(static_cast<std::size_t>(i % 2))->GetComponentInChildren<tf::BoxCollider>();
+    ASSERT_NE(box, nullptr);
+    const tf::Transform& boxAt = box->GetTransform();
+    const tf::Vec3 aim = boxAt.TransformPoint(box->center);
+
+    Gc().StartGame();
+    gun->SetNewPos(aim);
+    const tf::Vec3 from = gun->GetTransform().Position();
+    const tf::Vec3 along = glm::normalize(aim - from);
+    const tf::Vec3 rest = gun->GetTransform().LocalPosition();
+    std::set<const tf::SceneObject*> before(W().Roots().begin(), W().Roots().end());
+    In().PointerButton(true, 540, 300);
+    Step(1);
+    In().PointerButton(false, 540, 300);
+    ASSERT_EQ(gun->ShotsFired(), 1);
+    EXPECT_LT(gun->GetTransform().LocalPosition().z, rest.z - 1e-3f) << "the kick goes toward the camera";
+
+    tf::Ref<tf::SceneObject> bullet;
+    for (tf::SceneObject* o : W().Roots())
+      if (!before.count(o) && o->GetComponent<Projectile>()) bullet = o;
+    ASSERT_TRUE(bullet);
+    EXPECT_FALSE(bullet->GetComponent<Projectile>()->_stickmanBullet);
+    // Its look-ahead casts against every layer but IgnoreRaycast: a collider of its own could stop it.
+    std::vector<tf::Collider*> own;
+    bullet->GetComponentsInChildren<tf::Collider>(own, true);
+    for (tf::Collider* c : own) EXPECT_EQ(c->Owner().Layer(), tf::Layers::kIgnoreRaycast) << c->Owner().Path();
+    before.insert(bullet.Get());
+    for (int f = 0; f < 120 && bullet; ++f) Step(1);
+    EXPECT_FALSE(bullet) << "the bullet never hit anything";
+
+    const std::vector<tf::SceneObject*> impacts = NewEffects(W(), before);
+    ASSERT_EQ(impacts.size(), 1u);
+    const tf::Vec3 hit = impacts[0]->transform.Position();
+    const tf::Vec3 onBox = glm::abs(boxAt.InverseTransformPoint(hit) - box->center) - box->size * 0.5f;
+    EXPECT_LT(std::max({onBox.x, onBox.y, onBox.z}), 0.01f) << "the bullet stopped short of the target";
+    EXPECT_LT(DistanceToLine(hit, from, along), 0.02f) << "the muzzle is off the gun's line of aim";
+    std::vector<tf::ParticleEffect*> effects;
+    impacts[0]->GetComponentsInChildren<tf::ParticleEffect>(effects, true);
+    for (tf::ParticleEffect* e : effects) EXPECT_TRUE(e->IsAlive()) << e->Owner().Name();
+
+    tf::Ref<tf::SceneObject> impact(impacts[0]);
+    StepSeconds(1.05);
+    EXPECT_FALSE(impact) << "the impact effect outlived its second";
+    EXPECT_LT(glm::distance(gun->GetTransform().LocalPosition(), rest), 1e-3f) << "the gun did not settle back";
+  }
+  EXPECT_EQ(sounds.size(), 9u) << "each gun has its own shot sound";
+}
+
+// The aiming ray finds the practice targets: dragging the crosshair onto each one turns the gun to a
+// point on it, not to the road behind.
+TEST_F(MainSceneTest, DraggingTheCrosshairOntoAPracticeTargetAimsTheGunAtIt) {
+  Load({{"level", 1}});
+  Step(2);
+  Gc().StartGame();
+  Shooter* gun = Gc().weapon.Get();
+  ASSERT_NE(gun, nullptr);
+  auto* rect = Gc().crossHair->GetComponent<tf::RectTransform>();
+  ASSERT_NE(rect, nullptr);
+  tf::SceneObject* targets = Gc()._obstacles->Child(0)->Child(2);
+  ASSERT_NE(targets, nullptr);
+  In().FingerDown(0, 540, 900);
+  Step(1);
+  float fingerX = 540;
+  for (std::size_t k = 0; k < targets->ChildCount(); ++k) {
+    auto* box = targets->Child(k)->GetComponentInChildren<tf::BoxCollider>();
+    ASSERT_NE(box, nullptr);
+    const tf::Transform& boxAt = box->GetTransform();
+    const tf::Vec3 centre = boxAt.TransformPoint(box->center);
+    // The crosshair lands on the target's centre as seen now; the camera moves only after the aiming.
+    const tf::Vec2 onScreen(tf::Camera::Main()->WorldToScreen(centre));
+    const float step = 12;
+    rect->SetScreenPosition(onScreen - tf::Vec2(step * Gc().speedTouchMove, 0));
+    fingerX += step;
+    In().FingerMove(0, fingerX, 900);
+    Step(1);
+    ASSERT_NEAR(rect->ScreenPosition().x, onScreen.x, 0.01f) << targets->Child(k)->Name();
+    const tf::Vec3 onBox = glm::abs(boxAt.InverseTransformPoint(gun->targetPos) - box->center) - box->size * 0.5f;
+    EXPECT_LT(std::max({onBox.x, onBox.y, onBox.z}), 0.01f) << targets->Child(k)->Name();
+  }
+}
+
+// The squad's bullet: a small trigger that stops on whatever it touches and leaves its hit effect
+// playing where it stopped.
+TEST_F(MainSceneTest, TheSquadBulletStopsOnTheFirstColliderAndLeavesItsHitEffectBehind) {
+  Load({{"level", 1}});
+  Step(2);
+  tf::SceneObject* tmpl = tf::LoadTemplate(W(), "bullet_stickman");
+  ASSERT_NE(tmpl, nullptr);
+  auto* projectile = tmpl->GetComponent<Projectile>();
+  ASSERT_NE(projectile, nullptr);
+  EXPECT_TRUE(projectile->_stickmanBullet);
+  auto* trigger = tmpl->GetComponent<tf::Collider>();
+  ASSERT_NE(trigger, nullptr);
+  EXPECT_TRUE(trigger->isTrigger);
+  EXPECT_EQ(tmpl->Layer(), tf::Layers::IndexOf("Bullet"));
+
+  tf::SceneObject* board = Gc()._obstacles->Child(0)->Child(2)->Child(0);
+  const tf::Vec3 centre = board->transform.TransformPoint(board->GetComponent<tf::BoxCollider>()->center);
+  const tf::Vec3 start = centre - tf::Vec3(0, 0, 4);
+  tf::Ref<tf::SceneObject> bullet(W().Clone(*tmpl, start, tf::LookRotation(centre - start)));
+  tf::Ref<tf::SceneObject> effect(bullet->GetComponent<Projectile>()->impactEffect.Get());
+  ASSERT_TRUE(effect);
+  ASSERT_TRUE(effect->transform.IsChildOf(&bullet->transform));
+  auto* ps = effect->GetComponent<tf::ParticleEffect>();
+  ASSERT_NE(ps, nullptr);
+  EXPECT_FALSE(ps->IsPlaying()) << "the hit effect plays only on contact";
+
+  for (int f = 0; f < 30 && bullet; ++f) Step(1);
+  ASSERT_FALSE(bullet) << "the bullet flew through the board";
+  ASSERT_TRUE(effect);
+  EXPECT_EQ(effect->Parent(), nullptr);
+  EXPECT_TRUE(ps->IsAlive());
+  EXPECT_LT(glm::distance(effect->transform.Position(), centre), 0.5f);
+  StepSeconds(1.05);
+  EXPECT_FALSE(effect);
 }
 
 TEST_F(MainSceneTest, PlayerBulletsGiveNoHapticWhenVibrationIsOff) {

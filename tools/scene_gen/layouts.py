@@ -50,14 +50,42 @@ def diamond(z, paint, name):
                                part("Diamond Core", "box", "road", (0, 0.012, z), (0.6, 0.02, 0.6), rot=(0, 45, 0))])
 
 
+# Something to shoot at before there are enemies and obstacles: beside the squad's line (x = 0) in
+# the first third of the stage, clear of the roadside cones, none hiding another from the camera.
+PRACTICE_TARGETS = {
+    1: [("prop_target", "Target Near Left", (-2.3, 0, 13), (0, 8, 0)),
+        ("prop_crate_stack", "Crates Right", (2.2, 0, 17.5), (0, -6, 0)),
+        ("prop_target", "Target Far Left", (-2.1, 0, 27), (0, 6, 0))],
+}
+
+
 PATTERNS = [("Chevron", chevron), ("Crossing", zebra), ("Dots", dots), ("Diamond", diamond)]
+
+
+def pattern_of_layout(i):
+    """Layout i's pattern (name, builder) and paint: they follow from i, so no two layouts look alike."""
+    pattern_name, pattern = PATTERNS[(i - 1) % len(PATTERNS)]
+    return pattern_name, pattern, PAINTS[(i - 1) // len(PATTERNS) % len(PAINTS)]
+
+
+def marking_template_name(pattern_name, paint):
+    return "marking_%s_%s" % (pattern_name.lower(), paint)
+
+
+def marking_template_makers():
+    """One template per painted pattern a layout repeats along its road."""
+    makers = {}
+    for i in range(1, LAYOUT_COUNT + 1):
+        pattern_name, pattern, paint = pattern_of_layout(i)
+        makers[marking_template_name(pattern_name, paint)] = (
+            lambda n=pattern_name, p=pattern, c=paint: p(0.0, c, n))
+    return makers
 
 
 def layout(i):
     """Layout i (1..20): its pattern and paint follow from i, so no two look alike."""
     length = STAGES[stage_of_layout(i)]["length"]
-    pattern_name, pattern = PATTERNS[(i - 1) % len(PATTERNS)]
-    paint = PAINTS[(i - 1) // len(PATTERNS) % len(PAINTS)]
+    pattern_name, _, paint = pattern_of_layout(i)
     number = "%02d" % i
     marks = [painted_digit(number[0], -0.6, 5.0, paint, "Digit Tens"),
              painted_digit(number[1], 0.6, 5.0, paint, "Digit Ones")]
@@ -65,15 +93,19 @@ def layout(i):
     first, last = 14.0, length - 14.0
     step = (last - first) / (count - 1)
     for k in range(count):
-        marks.append(pattern(first + k * step, paint, "%s %d" % (pattern_name, k)))
+        marks.append(instance(marking_template_name(pattern_name, paint), "%s %d" % (pattern_name, k),
+                              pos=(0, 0, first + k * step)))
     cones = []
     for k in range(3 + i % 4):
         z = first + 6 + k * (last - first - 12) / max(1, 2 + i % 4)
         side = -1 if (k + i) % 2 == 0 else 1
         cones.append(instance("prop_traffic_cone", "Cone %d" % k, pos=(side * 2.95, 0.0, z),
                               overrides={"Cone/MeshRenderer.material": paint if paint != "road_edge" else "hex_block"}))
-    return obj("Layout %02d" % i, active=False, children=[obj("Markings", children=marks),
-                                                          obj("Roadside Cones", children=cones)])
+    children = [obj("Markings", children=marks), obj("Roadside Cones", children=cones)]
+    targets = [instance(t, name, pos=pos, rot=rot) for t, name, pos, rot in PRACTICE_TARGETS.get(i, [])]
+    if targets:
+        children.append(obj("Targets", children=targets))
+    return obj("Layout %02d" % i, active=False, children=children)
 
 
 def obstacle_layouts():

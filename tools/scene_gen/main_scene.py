@@ -1,8 +1,12 @@
 """The main scene: controller, camera rig, level content and the overlay."""
 
+import math
+
 from builders import comp, event, look_euler, obj, ref, tween
 from environments import environments
+from guns import gun_records
 from layouts import LAYOUT_COUNT, obstacle_layouts
+from measures import ROAD_HALF_WIDTH
 from squads import squads
 from stages import levels
 from ui_main import canvas
@@ -18,12 +22,32 @@ OPENING_SECONDS = 1.5
 # 1 s after the start, so half a second later (the end of the opening) it is about here.
 HANDOVER_AIM = (0, 0.73, 0)
 GUN_HOLDER_LOCAL = (0, -0.62, 1.6)  # in front of and below the camera: the gun sits at the bottom centre
+FIELD_OF_VIEW = 70  # vertical, degrees
+SCREEN = (1080, 1920)
+
+# Touch aiming: a thumb's comfortable sweep across a phone held upright moves the crosshair across the
+# road a few steps ahead of the squad, where the things in its way get shot.
+THUMB_SWEEP = 0.6 * SCREEN[0]  # pixels of finger travel
+SWEEP_AHEAD = 4.0              # units ahead of the squad
+RUN_AIM = (0, 0.1, 0)          # where the camera looks during the run (its aim rises from -0.2 to 0.4)
+
+
+def speed_touch_move():
+    """Crosshair pixels per finger pixel, from the running camera's view of the road."""
+    cam, aim = FOLLOW_OFFSET, RUN_AIM
+    forward = [a - c for a, c in zip(aim, cam)]
+    length = math.sqrt(sum(f * f for f in forward))
+    depth = sum((p - c) * f / length for p, c, f in zip((0, 0, SWEEP_AHEAD), cam, forward))
+    half_view = depth * math.tan(math.radians(FIELD_OF_VIEW / 2)) * SCREEN[0] / SCREEN[1]
+    road_pixels = SCREEN[0] * ROAD_HALF_WIDTH / half_view
+    return round(road_pixels / THUMB_SWEEP, 2)
 
 
 def controller():
     f = {
         "_player": ref("player"),
         "_audioSrc": ref("audio"),
+        "guns": gun_records(),
         "_environment": ref("environments"),
         "_missionIconClick": ref("missionIcon"),
         "_missionPanel": ref("missionPanel"),
@@ -33,7 +57,7 @@ def controller():
         "_levels": ref("levels"),
         "_obstacles": ref("layouts"),
         "crossHair": ref("crosshair"),
-        "speedTouchMove": 1.25,
+        "speedTouchMove": speed_touch_move(),
         "isTouchMove": True,
         "layerMask": ["Ground", "Enemy", "Obstacle"],
         "_audioSource": ref("audio"),
@@ -87,7 +111,7 @@ def camera_rig():
     play_pos = FOLLOW_OFFSET  # the squads start at the world origin
     play_rot = look_euler(play_pos, HANDOVER_AIM)
     main = obj("Main Camera", id="mainCamera", pos=OPENING_POS, rot=look_euler(OPENING_POS, OPENING_LOOK_AT), comps=[
-        comp("Camera", {"fieldOfView": 70, "nearPlane": 0.1, "farPlane": 200, "isMain": True}),
+        comp("Camera", {"fieldOfView": FIELD_OF_VIEW, "nearPlane": 0.1, "farPlane": 200, "isMain": True}),
         comp("CameraDriver", enabled=False),
         tween("LocalPosition", play_pos, OPENING_SECONDS, ease="InOutSine", id="cameraMove", autoplay=False),
         tween("LocalEuler", play_rot, OPENING_SECONDS, ease="InOutSine", id="cameraRotate", autoplay=False,

@@ -5,31 +5,60 @@ from measures import (FINISH_EXTRA, HELICOPTER_LOCAL, HELICOPTER_TARGET_LOCAL, J
                     ROAD_HALF_WIDTH, ROAD_START_Z, STAGES, TILE_LENGTH)
 
 
+KERB_SCHEMES = {1: ("enemy_red", "road_edge"), 2: ("hex_block", "road_edge"), 3: ("gold", "gun_dark"),
+                4: ("squad_blue", "road_edge")}
+KERB_PIECE = 2.0  # one coloured block; a kerb pair is two of them
+
+
+def kerb_pair_name(stage):
+    return "road_kerb_%s_%s" % KERB_SCHEMES[stage]
+
+
+def road_tile():
+    """One road tile: one light and one dark band."""
+    return part("Tile", "box", "road", (0, 0, 0), (2 * ROAD_HALF_WIDTH, 0.2, TILE_LENGTH))
+
+
+def kerb_pair(first, second):
+    """Two kerb blocks, `first` toward -z, centred on the pair."""
+    return obj("Kerb", children=[
+        part("Block A", "box", first, (0, 0, -KERB_PIECE / 2), (KERB_WIDTH, 0.22, KERB_PIECE)),
+        part("Block B", "box", second, (0, 0, KERB_PIECE / 2), (KERB_WIDTH, 0.22, KERB_PIECE)),
+    ])
+
+
+def lane_dash_pair():
+    return obj("Dashes", children=[part("Dash %s" % side, "box", "road_edge", (x, 0, 0), (0.12, 0.012, 1.6))
+                                   for side, x in (("L", -1.07), ("R", 1.07))])
+
+
 def road_surface(length):
     end = length + FINISH_EXTRA
     tiles = []
     z = ROAD_START_Z
     i = 0
     while z < end - 1e-6:
-        tiles.append(part("Tile %02d" % i, "box", "road", (0, -0.1, z + TILE_LENGTH / 2),
-                          (2 * ROAD_HALF_WIDTH, 0.2, TILE_LENGTH)))
+        tiles.append(instance("road_tile", "Tile %02d" % i, pos=(0, -0.1, z + TILE_LENGTH / 2)))
         z += TILE_LENGTH
         i += 1
     return obj("Surface", children=tiles)
 
 
 def kerbs(length, stage):
-    # Red and white blocks, 2 units each; the right kerb stops short of the helipad.
-    colours = {1: ("enemy_red", "road_edge"), 2: ("hex_block", "road_edge"), 3: ("gold", "gun_dark"),
-               4: ("squad_blue", "road_edge")}[stage]
+    # Red and white blocks, 2 units each, laid in pairs; the right kerb stops short of the helipad.
+    colours = KERB_SCHEMES[stage]
     pieces = []
     end = length + FINISH_EXTRA
     for side, x in (("Left", -KERB_X), ("Right", KERB_X)):
         z = ROAD_START_Z
         k = 0
         stop = end if side == "Left" else length - 3.5
-        while z < stop - 1e-6:
-            piece = min(2.0, stop - z)
+        while stop - z >= 2 * KERB_PIECE - 1e-6:
+            pieces.append(instance(kerb_pair_name(stage), "Kerb %s %03d" % (side, k), pos=(x, 0.0, z + KERB_PIECE)))
+            z += 2 * KERB_PIECE
+            k += 2
+        while z < stop - 1e-6:  # the end: single blocks, the last one cut short
+            piece = min(KERB_PIECE, stop - z)
             pieces.append(part("Kerb %s %03d" % (side, k), "box", colours[k % 2], (x, 0.0, z + piece / 2),
                                (KERB_WIDTH, 0.22, piece)))
             z += piece
@@ -42,8 +71,7 @@ def lane_markings(length):
     z = 2.0
     k = 0
     while z < length - 4:
-        for x, name in ((-1.07, "L"), (1.07, "R")):
-            dashes.append(part("Dash %s %02d" % (name, k), "box", "road_edge", (x, 0.006, z), (0.12, 0.012, 1.6)))
+        dashes.append(instance("road_dashes", "Dashes %02d" % k, pos=(0, 0.006, z)))
         z += 5.0
         k += 1
     start = [part("Start Line", "box", "finish_checker", (0, 0.008, 1.4), (2 * ROAD_HALF_WIDTH, 0.016, 0.9))]
@@ -91,9 +119,12 @@ def helicopter():
     return obj("Helicopter", pos=HELICOPTER_LOCAL, rot=(0, -8, 0), comps=[bob], children=children)
 
 
-def finish(length, stage):
-    """Child 0 the helicopter (its child 3 the target), child 1 the jump point."""
-    arch_material = {1: "enemy_red", 2: "hex_block", 3: "gold", 4: "squad_blue"}[stage]
+ARCH_MATERIALS = {1: "enemy_red", 2: "hex_block", 3: "gold", 4: "squad_blue"}
+
+
+def finish():
+    """Child 0 the helicopter (its child 3 the target), child 1 the jump point; placed at the path end."""
+    arch_material = ARCH_MATERIALS[1]  # the stages paint their own gate
     jump = obj("Jump Point", pos=(JUMP_X, 0, 0), children=[
         part("Pad", "cylinder", "gold", (0, 0.01, 0), (2.2, 0.04, 2.2)),
         part("Pad Ring", "cylinder", "road_edge", (0, 0.025, 0), (1.6, 0.04, 1.6)),
@@ -118,13 +149,17 @@ def finish(length, stage):
     # The road ends in a row of barriers a few steps past the squad's stop.
     road_end = [part("Stop Line", "box", "road_edge", (0, 0.01, 0.9), (2 * ROAD_HALF_WIDTH, 0.02, 0.25))]
     for k, x in enumerate((-2.2, 0.0, 2.2)):
-        red = k % 2 == 0
-        road_end.append(instance("prop_barrier", "End Barrier %d" % k, pos=(x, 0, FINISH_EXTRA - 0.8), rot=(0, 90, 0),
-                                 overrides={"Block/MeshRenderer.material": "enemy_red" if red else "road_edge",
-                                            "Stripe/MeshRenderer.material": "road_edge" if red else "enemy_red"}))
-    return obj("Finish", pos=(0, 0, length), children=[helicopter(), jump, obj("Helipad", children=platform),
-                                                        obj("Finish Gate", children=gate),
-                                                        obj("Road End", children=road_end)])
+        road_end.append(instance("prop_barrier" if k % 2 == 0 else "prop_barrier_white", "End Barrier %d" % k,
+                                 pos=(x, 0, FINISH_EXTRA - 0.8), rot=(0, 90, 0)))
+    return obj("Finish", children=[helicopter(), jump, obj("Helipad", children=platform),
+                                   obj("Finish Gate", children=gate), obj("Road End", children=road_end)])
+
+
+def finish_at(length, stage):
+    m = ARCH_MATERIALS[stage]
+    paint = {} if m == ARCH_MATERIALS[1] else {"Finish Gate/Gate Left/MeshRenderer.material": m,
+                                               "Finish Gate/Gate Right/MeshRenderer.material": m}
+    return instance("stage_finish", "Finish", pos=(0, 0, length), overrides=paint or None)
 
 
 def road(length, stage):
@@ -132,7 +167,7 @@ def road(length, stage):
     collider = obj("Ground Collider", layer="Ground", pos=(0, -0.1, (ROAD_START_Z + end) / 2),
                    comps=[box_collider((2 * KERB_X + KERB_WIDTH, 0.2, end - ROAD_START_Z))])
     return obj("Road", children=[road_surface(length), kerbs(length, stage), lane_markings(length), collider,
-                                 finish(length, stage)])
+                                 finish_at(length, stage)])
 
 
 def roadside(length, stage):
@@ -155,11 +190,8 @@ def roadside(length, stage):
         k = 0
         while z < z1:
             for side, x in (("L", -4.3), ("R", 4.3)):
-                mat = "enemy_red" if k % 2 == 0 else "road_edge"
-                stripe = "road_edge" if k % 2 == 0 else "enemy_red"
-                items.append(instance("prop_barrier", "Barrier %s %02d" % (side, k), pos=(x, 0, z + 1),
-                                      overrides={"Block/MeshRenderer.material": mat,
-                                                 "Stripe/MeshRenderer.material": stripe}))
+                items.append(instance("prop_barrier" if k % 2 == 0 else "prop_barrier_white",
+                                      "Barrier %s %02d" % (side, k), pos=(x, 0, z + 1)))
             if k % 6 == 3:
                 cloth = ["squad_blue", "gold", "enemy_red"][(k // 6) % 3]
                 for side, x in (("L", -5.0), ("R", 5.0)):
@@ -211,6 +243,14 @@ def stage(s):
     info = STAGES[s]
     length = info["length"]
     return obj("Stage %d %s" % (s, info["name"]), active=False, children=[road(length, s), roadside(length, s)])
+
+
+def stage_template_makers():
+    """The road pieces every stage repeats, as templates."""
+    makers = {"road_tile": road_tile, "road_dashes": lane_dash_pair, "stage_finish": finish}
+    for stage in KERB_SCHEMES:
+        makers[kerb_pair_name(stage)] = (lambda c=KERB_SCHEMES[stage]: kerb_pair(*c))
+    return makers
 
 
 def levels():

@@ -1,6 +1,9 @@
-"""The templates the scenes place: the squad stickman and the low-poly scenery props."""
+"""The templates the scenes place: the squad stickman, the guns and bullets, and the low-poly scenery props."""
 
-from builders import comp, obj, part
+from builders import box_collider, comp, obj, part
+from guns import gun_template_makers
+from layouts import marking_template_makers
+from stages import stage_template_makers
 
 # Triggers the stickman code fires, and the states behind them (state names the figure renderer poses).
 STICKMAN_STATES = [
@@ -97,10 +100,10 @@ def fence():
     ])
 
 
-def barrier():
+def barrier(block="enemy_red", stripe="road_edge"):
     return obj("Barrier", children=[
-        part("Block", "rounded_box", "enemy_red", (0, 0.34, 0), (0.5, 0.68, 1.9), shadow=True),
-        part("Stripe", "box", "road_edge", (0, 0.42, 0), (0.52, 0.14, 1.7)),
+        part("Block", "rounded_box", block, (0, 0.34, 0), (0.5, 0.68, 1.9), shadow=True),
+        part("Stripe", "box", stripe, (0, 0.42, 0), (0.52, 0.14, 1.7)),
     ])
 
 
@@ -200,6 +203,35 @@ def tower():
     ])
 
 
+def target_board():
+    """A round target on two legs, its face toward the squad (-z); the board's box stops bullets."""
+    rings = [("Face", "road_edge", 1.3), ("Ring Outer", "enemy_red", 1.04), ("Ring Middle", "road_edge", 0.76),
+             ("Ring Inner", "enemy_red", 0.48), ("Bull", "gold", 0.2)]
+    discs = [part(name, "cylinder", material, (0, 1.25, -0.05 - 0.012 * k), (d, 0.06, d), rot=(90, 0, 0))
+             for k, (name, material, d) in enumerate(rings)]
+    return obj("Target", layer="Obstacle", comps=[box_collider((1.3, 1.3, 0.16), center=(0, 1.25, -0.05))], children=[
+        part("Leg Left", "box", "chest_wood", (-0.32, 0.55, 0.1), (0.09, 1.2, 0.09), rot=(-8, 0, 12), shadow=True),
+        part("Leg Right", "box", "chest_wood", (0.32, 0.55, 0.1), (0.09, 1.2, 0.09), rot=(-8, 0, -12)),
+        part("Back Leg", "box", "chest_wood", (0, 0.55, 0.45), (0.08, 1.2, 0.08), rot=(28, 0, 0)),
+    ] + discs)
+
+
+def crate(name, pos, size, rot=None):
+    """One wooden crate that stops bullets."""
+    return obj(name, layer="Obstacle", pos=pos, rot=rot, scale=(size, size, size), comps=[box_collider((1, 1, 1))],
+               children=[part("Box", "box", "chest_wood", (0, 0, 0), (1, 1, 1), shadow=True),
+                         part("Band", "box", "gun_dark", (0, 0, 0), (1.02, 0.16, 1.02)),
+                         part("Slat", "box", "hex_block", (0, 0, 0), (0.16, 1.02, 1.02))])
+
+
+def crate_stack():
+    return obj("Crate Stack", children=[
+        crate("Crate Left", (-0.48, 0.45, 0), 0.9, rot=(0, 6, 0)),
+        crate("Crate Right", (0.47, 0.42, 0.05), 0.84, rot=(0, -9, 0)),
+        crate("Crate Top", (0.02, 1.27, 0.02), 0.8, rot=(0, 14, 0)),
+    ])
+
+
 TEMPLATES = {
     "squad_stickman": squad_stickman,
     "prop_tree": tree_round,
@@ -210,6 +242,7 @@ TEMPLATES = {
     "prop_lamp": lamp,
     "prop_fence": fence,
     "prop_barrier": barrier,
+    "prop_barrier_white": lambda: barrier("road_edge", "enemy_red"),
     "prop_flag": flag,
     "prop_haystack": haystack,
     "prop_barn": barn,
@@ -221,7 +254,14 @@ TEMPLATES = {
     "prop_arch": arch,
     "prop_billboard": billboard,
     "prop_tower": tower,
+    "prop_target": target_board,
+    "prop_crate_stack": crate_stack,
 }
+
+
+TEMPLATES.update(gun_template_makers())
+TEMPLATES.update(stage_template_makers())
+TEMPLATES.update(marking_template_makers())
 
 
 def template_files():
