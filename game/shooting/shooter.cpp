@@ -6,6 +6,7 @@
 #include "game/flow/game_controller.h"
 #include "game/flow/progress_keys.h"
 #include "platform/audio/audio_source.h"
+#include "platform/core/debug_lines.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
 #include "platform/store/progress_store.h"
@@ -73,6 +74,12 @@ void Shooter::FireCheck() {
     time += GetWorld().GetTime().deltaTime;
   }
   if (input->PointerReleased()) time = 0;
+  if (debugDraw) {
+    if (auto* lines = GetWorld().GetModule<tf::DebugLines>()) {
+      const tf::Vec3 from = barrel ? barrel->transform.Position() : GetTransform().Position();
+      lines->Line(from, targetPos, tf::Color{1, 0, 0, 1});
+    }
+  }
 }
 
 void Shooter::Fire() {

@@ -11,6 +11,7 @@
 #include "platform/content/content_install.h"
 #include "platform/content/content_loader.h"
 #include "platform/content/layer_names.h"
+#include "platform/core/debug_lines.h"
 #include "platform/core/log.h"
 #include "platform/fx/fx_types.h"
 #include "platform/fx/particle_system.h"
@@ -89,6 +90,8 @@ bool Engine::Init(std::string& error) {
   if (!audio_) audio_ = std::make_unique<NullAudioDevice>();
   world_.GetServices().audio = audio_.get();
 
+  debugLines_ = std::make_unique<DebugLines>();
+  world_.SetModule<DebugLines>(debugLines_.get());
   InstallInput(world_, input_.get());
   InstallUi(world_);
   InstallTweens(world_);
@@ -127,6 +130,7 @@ bool Engine::StartScene(const std::string& name) { return world_.LoadSceneNow(na
 
 void Engine::Frame(float dt) {
   world_.Frame(dt);
+  if (debugLines_) debugLines_->Clear();
   store_->SaveIfDirty();
 }
 

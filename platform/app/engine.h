@@ -14,6 +14,7 @@ class StoreBackend;
 class Haptics;
 class Analytics;
 class AudioDevice;
+class DebugLines;
 class Input;
 
 // Adds every engine component type to the type registry (the game adds its own).
@@ -61,6 +62,7 @@ class Engine {
   std::unique_ptr<Haptics> haptics_;
   std::unique_ptr<Analytics> analytics_;
   std::unique_ptr<Input> input_;
+  std::unique_ptr<DebugLines> debugLines_;
   std::unique_ptr<AudioDevice> audio_;
   RunReport report_;
   World world_;

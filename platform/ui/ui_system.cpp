@@ -1,6 +1,10 @@
 // Interface system: component lists, press routing and building the draw list.
 #include "platform/ui/ui_system.h"
 
+#include <cmath>
+
+#include "platform/core/debug_lines.h"
+
 #include <algorithm>
 
 #include "platform/camera/camera.h"
@@ -143,8 +147,31 @@ void UiSystem::RoutePresses(World& world) {
 
 // ---- drawing ---------------------------------------------------------------------------------------
 
-void UiSystem::BuildDrawList(World&) {
+// Each line becomes a thin turned quad between the two projected end points, under everything else.
+void UiSystem::EmitDebugLines(World& world) {
+  const DebugLines* lines = world.GetModule<DebugLines>();
+  const Camera* cam = Camera::Main();
+  if (!lines || !cam) return;
+  const float height = Camera::ScreenSize().y;
+  for (const DebugLine& l : lines->Lines()) {
+    const Vec3 a = cam->WorldToScreen(l.from), b = cam->WorldToScreen(l.to);
+    if (a.z <= 0 || b.z <= 0) continue;  // an end behind the camera
+    // Draw lists have y up from the bottom like the screen; quads turn counter-clockwise.
+    const Vec2 pa(a.x, a.y), pb(b.x, b.y), mid = (pa + pb) * 0.5f;
+    const float length = glm::length(pb - pa);
+    if (length < 0.5f || height <= 0) continue;
+    UiQuad q;
+    q.min = mid - Vec2(length * 0.5f, 1.5f);
+    q.max = mid + Vec2(length * 0.5f, 1.5f);
+    q.color = l.color;
+    q.rotation = std::atan2(pb.y - pa.y, pb.x - pa.x);
+    drawList_.quads.push_back(q);
+  }
+}
+
+void UiSystem::BuildDrawList(World& world) {
   drawList_.Clear();
+  EmitDebugLines(world);
 
   if (const Camera* cam = Camera::Main(); cam && !worldTexts_.empty()) {
     placed_.clear();

@@ -32,6 +32,8 @@ class UiSystem : public WorldSystem {
   void RoutePresses(World& world);
   // Phase::Render: rebuilds the draw list.
   void BuildDrawList(World& world);
+  // Lines of the world's DebugLines module, drawn first (under the interface).
+  void EmitDebugLines(World& world);
   const UiDrawList& DrawList() const { return drawList_; }
 
   // The topmost usable button under a screen pixel, or null (nothing there, or something on top).

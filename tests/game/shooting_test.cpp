@@ -19,6 +19,7 @@
 #include "platform/services/haptics.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_system.h"
 #include "tests/game/game_fixture.h"
 
 namespace twofold {
@@ -300,6 +301,34 @@ TEST_F(MainSceneTest, OverlappingFlashesEndWhiteWhenTheFirstOneEnds) {
   EXPECT_EQ(img->color, (tf::Color{0, 0, 0, 1}));
   Step(10);
   EXPECT_EQ(img->color, (tf::Color{1, 1, 1, 1}));
+}
+
+}  // namespace
+}  // namespace twofold
+
+namespace twofold {
+namespace {
+
+int RedQuads(const tf::UiDrawList& list) {
+  int n = 0;
+  for (const tf::UiQuad& q : list.quads) n += q.color == tf::Color{1, 0, 0, 1};
+  return n;
+}
+
+using test::MainSceneTest;
+
+TEST_F(MainSceneTest, TheAimLineShowsOnlyWhenTheGunDrawsItsDebugLine) {
+  Load({{"level", 1}});
+  Step(2);
+  Gc().StartGame();
+  In().PointerButton(true, 540, 1300);
+  Step(2);
+  const tf::UiSystem* ui = W().GetModule<tf::UiSystem>();
+  ASSERT_NE(ui, nullptr);
+  EXPECT_EQ(RedQuads(ui->DrawList()), 0);
+  Gc().weapon->debugDraw = true;
+  Step(1);
+  EXPECT_EQ(RedQuads(ui->DrawList()), 1);
 }
 
 }  // namespace
