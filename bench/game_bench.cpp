@@ -2,6 +2,7 @@
 // populated stretch of road, and the heap allocations of frames while firing.
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <vector>
 
 #include "bench/alloc_counter.h"
@@ -110,14 +111,21 @@ void BM_FrameWith200Bullets(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameWith200Bullets)->Unit(benchmark::kMicrosecond);
 
-// The real main scene while the player holds the fire: shots, bullets, impacts on the targets.
-void BM_MainSceneWhileFiring(benchmark::State& state) {
+// An engine over the game's own assets, progress kept in memory.
+std::unique_ptr<tf::Engine> GameEngine() {
   RegisterGameTypes();
   tf::EngineConfig c;
   c.assetRoot = "assets";
-  tf::Engine engine(c);
+  auto engine = std::make_unique<tf::Engine>(c);
   std::string error;
-  engine.Init(error);
+  engine->Init(error);
+  return engine;
+}
+
+// The real main scene while the player holds the fire: shots, bullets, impacts on the targets.
+void BM_MainSceneWhileFiring(benchmark::State& state) {
+  auto enginePtr = GameEngine();
+  tf::Engine& engine = *enginePtr;
   engine.GetWorld().LoadSceneNow("MainScene");
   engine.Frame(kDt);
   GameController::instance->StartGame();
@@ -138,12 +146,8 @@ BENCHMARK(BM_MainSceneWhileFiring)->Unit(benchmark::kMicrosecond)->Iterations(60
 
 // The main scene from its files to its first frame, in an engine already set up.
 void BM_LoadMainSceneToFirstFrame(benchmark::State& state) {
-  RegisterGameTypes();
-  tf::EngineConfig c;
-  c.assetRoot = "assets";
-  tf::Engine engine(c);
-  std::string error;
-  engine.Init(error);
+  auto enginePtr = GameEngine();
+  tf::Engine& engine = *enginePtr;
   for (auto _ : state) {
     engine.GetWorld().LoadSceneNow("MainScene");
     engine.Frame(kDt);
@@ -153,12 +157,8 @@ BENCHMARK(BM_LoadMainSceneToFirstFrame)->Unit(benchmark::kMillisecond);
 
 // Between two levels: the reload requested in a frame, done at its end, up to the next frame.
 void BM_ReloadBetweenLevels(benchmark::State& state) {
-  RegisterGameTypes();
-  tf::EngineConfig c;
-  c.assetRoot = "assets";
-  tf::Engine engine(c);
-  std::string error;
-  engine.Init(error);
+  auto enginePtr = GameEngine();
+  tf::Engine& engine = *enginePtr;
   engine.GetWorld().LoadSceneNow("MainScene");
   for (int i = 0; i < 30; ++i) engine.Frame(kDt);
   for (auto _ : state) {
@@ -172,13 +172,7 @@ BENCHMARK(BM_ReloadBetweenLevels)->Unit(benchmark::kMillisecond);
 // Start-up work before a scene, once the process has made its font atlas and sounds (the first
 // engine of a process also synthesises the sounds, about 17 ms, and rasterises the font).
 void BM_EngineInit(benchmark::State& state) {
-  for (auto _ : state) {
-    tf::EngineConfig c;
-    c.assetRoot = "assets";
-    tf::Engine engine(c);
-    std::string error;
-    engine.Init(error);
-  }
+  for (auto _ : state) benchmark::DoNotOptimize(GameEngine());
 }
 BENCHMARK(BM_EngineInit)->Unit(benchmark::kMillisecond);
 
