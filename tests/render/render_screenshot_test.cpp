@@ -12,37 +12,12 @@
 #include "platform/render/render_system.h"
 #include "tests/fixtures/demo/demo_scene.h"
 
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wunused-parameter"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wpedantic"
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_STATIC
-#include <stb/stb_image.h>
-#pragma GCC diagnostic pop
+#include "tests/support/screenshot_image.h"
 
 namespace tf {
 namespace {
 
-struct Image {
-  int width = 0, height = 0;
-  std::vector<std::uint8_t> rgba;
-  // Framebuffer pixel (x right, y up from the bottom) in the stored image (top row first).
-  Color At(float x, float y) const {
-    const int px = static_cast<int>(x), py = height - 1 - static_cast<int>(y);
-    const std::uint8_t* p = &rgba[static_cast<std::size_t>((py * width + px) * 4)];
-    return Color::FromBytes(p[0], p[1], p[2], p[3]);
-  }
-};
-
-::testing::AssertionResult Near(const Color& got, const Color& want, float tolerance) {
-  const float d = std::max({std::fabs(got.r - want.r), std::fabs(got.g - want.g), std::fabs(got.b - want.b)});
-  if (d <= tolerance) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "got (" << got.r * 255 << ", " << got.g * 255 << ", " << got.b * 255
-                                       << ") want (" << want.r * 255 << ", " << want.g * 255 << ", " << want.b * 255 << ")";
-}
+using test::Near;
 
 Vec2 ToPixel(const RenderView& v, const Vec3& world) {
   const Vec4 c = v.ViewProjection() * Vec4(world, 1);
@@ -90,12 +65,8 @@ TEST(RenderScreenshot, DemoSceneHasItsSkyPanelSpriteFiguresAndLitFaces) {
   EXPECT_LE(stats.drawCalls, 40);
 
   // Read the file back: it must be the picture the right way up.
-  Image img;
-  int channels = 0;
-  std::uint8_t* data = stbi_load(path.c_str(), &img.width, &img.height, &channels, 4);
-  ASSERT_NE(data, nullptr) << "cannot read back " << path;
-  img.rgba.assign(data, data + static_cast<std::size_t>(img.width * img.height * 4));
-  stbi_image_free(data);
+  test::ScreenImage img;
+  ASSERT_TRUE(img.Load(path)) << "cannot read back " << path;
   ASSERT_EQ(img.width, w);
   ASSERT_EQ(img.height, h);
 
@@ -128,10 +99,7 @@ TEST(RenderScreenshot, DemoSceneHasItsSkyPanelSpriteFiguresAndLitFaces) {
     const Color c = img.At(p.x, p.y);
     EXPECT_GT(c.b, c.r + 0.2f) << "a squad figure's head is drawn where the camera puts it";
   }
-  std::set<std::uint32_t> colours;
-  for (std::size_t i = 0; i < img.rgba.size(); i += 4)
-    colours.insert(static_cast<std::uint32_t>(img.rgba[i]) << 16 | static_cast<std::uint32_t>(img.rgba[i + 1]) << 8 | img.rgba[i + 2]);
-  EXPECT_GT(colours.size(), 500u) << "the picture is not uniform";
+  EXPECT_GT(img.DistinctColours(), 500u) << "the picture is not uniform";
 }
 
 }  // namespace

@@ -18,16 +18,7 @@
 #include "platform/core/math.h"
 #include "platform/render/render_settings.h"
 
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wunused-parameter"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wpedantic"
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_STATIC
-#include <stb/stb_image.h>
-#pragma GCC diagnostic pop
+#include "tests/support/screenshot_image.h"
 
 namespace tf {
 namespace {
@@ -74,16 +65,9 @@ constexpr UiPoint kRewardInside{540, 1030, false};           // below its captio
 
 constexpr int kRunSeconds = 60;  // a run takes about a second
 
-struct Picture {
-  int width = 0, height = 0;
-  std::vector<std::uint8_t> rgba;
-  // Pixel (x right, y up from the bottom-left corner) of the stored image (top row first).
-  Color At(float x, float y) const {
-    const int px = std::clamp(static_cast<int>(x), 0, width - 1);
-    const int py = std::clamp(height - 1 - static_cast<int>(y), 0, height - 1);
-    const std::uint8_t* p = &rgba[static_cast<std::size_t>((py * width + px) * 4)];
-    return Color::FromBytes(p[0], p[1], p[2], p[3]);
-  }
+// A screenshot addressed in the canvas's reference units as well as in pixels.
+struct Picture : test::ScreenImage {
+  using ScreenImage::At;
   float Scale() const { return static_cast<float>(width) / kReferenceWidth; }
   float CanvasHeight() const { return static_cast<float>(height) / Scale(); }
   Vec2 Pixel(UiPoint p) const { return Vec2(p.x, p.fromTop ? CanvasHeight() - p.y : p.y) * Scale(); }
@@ -93,13 +77,7 @@ struct Picture {
   }
 };
 
-::testing::AssertionResult Near(const Color& got, const Color& want, float tolerance) {
-  const float d = std::max({std::fabs(got.r - want.r), std::fabs(got.g - want.g), std::fabs(got.b - want.b)});
-  if (d <= tolerance) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "got (" << got.r * 255 << ", " << got.g * 255 << ", " << got.b * 255
-                                       << ") want (" << want.r * 255 << ", " << want.g * 255 << ", " << want.b * 255
-                                       << ")";
-}
+using test::Near;
 
 Color Mix(const Color& under, const Color& over, float alpha) {
   return {under.r + (over.r - under.r) * alpha, under.g + (over.g - under.g) * alpha,
@@ -173,11 +151,7 @@ class DemoScreenshot : public ::testing::Test {
                                      << output;
     ASSERT_EQ(WEXITSTATUS(raw), 0) << "the program failed: " << command << "\n" << output;
     EXPECT_EQ(EngineErrors(output), std::vector<std::string>{}) << "the demo must load and run cleanly";
-    int channels = 0;
-    std::uint8_t* data = stbi_load(png.string().c_str(), &out.width, &out.height, &channels, 4);
-    ASSERT_NE(data, nullptr) << "no readable PNG at " << png;
-    out.rgba.assign(data, data + static_cast<std::size_t>(out.width) * out.height * 4);
-    stbi_image_free(data);
+    ASSERT_TRUE(out.Load(png.string())) << "no readable PNG at " << png;
     ASSERT_GT(out.width, 0);
     ASSERT_GT(out.height, out.width) << "the window is portrait";
   }
@@ -281,11 +255,7 @@ TEST_F(DemoScreenshot, ShowsTheSkyEveryWidgetAndAVariedScene) {
     EXPECT_TRUE(Near(img.At(s.x, s.y), kUnlitConeColour, 3.0f / 255)) << "unlit cone at " << s.x << ", " << s.y;
   }
 
-  std::set<std::uint32_t> colours;
-  for (std::size_t i = 0; i < img.rgba.size(); i += 4)
-    colours.insert(static_cast<std::uint32_t>(img.rgba[i]) << 16 | static_cast<std::uint32_t>(img.rgba[i + 1]) << 8 |
-                   img.rgba[i + 2]);
-  EXPECT_GT(colours.size(), 3000u) << "the picture is not uniform";
+  EXPECT_GT(img.DistinctColours(), 3000u) << "the picture is not uniform";
 }
 
 TEST_F(DemoScreenshot, TappingShowSlidesTheRewardCardIn) {

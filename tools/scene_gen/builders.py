@@ -19,12 +19,8 @@ def vec(*xs):
     return [_num(x) for x in xs]
 
 
-def obj(name, *, id=None, tag=None, layer=None, active=None, pos=None, rot=None, scale=None,
-        comps=None, children=None):
-    """An object entry; keys left out take the loader's defaults."""
-    if "/" in name:
-        raise ValueError("object names may not contain '/': %r" % name)
-    e = {"name": name}
+def _header(e, id, active, pos, rot, scale, *, tag=None, layer=None):
+    """The entry keys objects and instances share, written only when they differ from the default."""
     if id is not None:
         e["id"] = id
     if tag is not None:
@@ -39,6 +35,15 @@ def obj(name, *, id=None, tag=None, layer=None, active=None, pos=None, rot=None,
         e["rotation"] = vec(*rot)
     if scale is not None and tuple(scale) != (1, 1, 1):
         e["scale"] = vec(*scale)
+
+
+def obj(name, *, id=None, tag=None, layer=None, active=None, pos=None, rot=None, scale=None,
+        comps=None, children=None):
+    """An object entry; keys left out take the loader's defaults."""
+    if "/" in name:
+        raise ValueError("object names may not contain '/': %r" % name)
+    e = {"name": name}
+    _header(e, id, active, pos, rot, scale, tag=tag, layer=layer)
     if comps:
         e["components"] = comps
     if children:
@@ -49,16 +54,7 @@ def obj(name, *, id=None, tag=None, layer=None, active=None, pos=None, rot=None,
 def instance(template, name, *, id=None, active=None, pos=None, rot=None, scale=None, overrides=None,
              children=None):
     e = {"instance": template, "name": name}
-    if id is not None:
-        e["id"] = id
-    if active is not None:
-        e["active"] = active
-    if pos is not None and any(pos):
-        e["position"] = vec(*pos)
-    if rot is not None and any(rot):
-        e["rotation"] = vec(*rot)
-    if scale is not None and tuple(scale) != (1, 1, 1):
-        e["scale"] = vec(*scale)
+    _header(e, id, active, pos, rot, scale)
     if overrides:
         e["overrides"] = overrides
     if children:
