@@ -4,6 +4,11 @@
 #include "game/flow/camera_follow.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/level_manager.h"
+#include "game/obstacles/chest_controller.h"
+#include "game/obstacles/ground_movement.h"
+#include "game/obstacles/gun_block.h"
+#include "game/obstacles/road_creator.h"
+#include "game/obstacles/rolling_grander.h"
 #include "game/shooting/projectile.h"
 #include "game/shooting/shooter.h"
 #include "platform/core/type_info.h"
@@ -16,6 +21,11 @@ void RegisterGameTypes() {
   tf::TypeRegistry::Add(tf::TypeOf<CameraFollow>());
   tf::TypeRegistry::Add(tf::TypeOf<Shooter>());
   tf::TypeRegistry::Add(tf::TypeOf<Projectile>());
+  tf::TypeRegistry::Add(tf::TypeOf<RollingGrander>());
+  tf::TypeRegistry::Add(tf::TypeOf<ChestController>());
+  tf::TypeRegistry::Add(tf::TypeOf<GunBlock>());
+  tf::TypeRegistry::Add(tf::TypeOf<GroundMovement>());
+  tf::TypeRegistry::Add(tf::TypeOf<RoadCreator>());
 }
 
 }  // namespace twofold

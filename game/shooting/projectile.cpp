@@ -2,6 +2,8 @@
 #include "game/shooting/projectile.h"
 
 #include "game/flow/progress_keys.h"
+#include "game/obstacles/chest_controller.h"
+#include "game/obstacles/rolling_grander.h"
 #include "platform/camera/camera.h"
 #include "platform/core/layers.h"
 #include "platform/core/world.h"
@@ -23,6 +25,21 @@ constexpr Projectile::TagRule kTagTable[] = {
     {"chest", Projectile::HitTarget::Chest, false, true},
 };
 constexpr Projectile::TagRule kOtherTag{"", Projectile::HitTarget::Other, false, true};
+
+// Hands a player bullet's hit to the component the tag selects, on `holder`.
+void Dispatch(Projectile::HitTarget target, tf::SceneObject& holder) {
+  // A tagged object without its component is an authoring error the content checker reports.
+  switch (target) {
+    case Projectile::HitTarget::RollingGrinder:
+      if (auto* grinder = holder.GetComponent<RollingGrander>()) grinder->GetHit();
+      break;
+    case Projectile::HitTarget::Chest:
+      if (auto* chest = holder.GetComponent<ChestController>()) chest->PlayCoinPs();
+      break;
+    default:  // the other targets' components take the hit once they exist in the game
+      break;
+  }
+}
 
 }  // namespace
 
@@ -75,7 +92,7 @@ void Projectile::HandleHit(const tf::RaycastHit& hit) {
   if (object) {
     const TagRule& rule = RuleFor(*object);
     tf::SceneObject* holder = rule.onParent ? object->Parent() : object;
-    (void)holder;  // the targets' own components take the hit once they exist in the game
+    if (holder) Dispatch(rule.target, *holder);
     if (!rule.showImpact) impactPsPlay = false;
   }
   if (impactPsPlay) ShowImpact(hit.point);

@@ -129,6 +129,14 @@ void Animator::RemoveStateHook(AnimatorStateHook* hook) {
   hooks_.erase(std::remove_if(hooks_.begin(), hooks_.end(), [&](const Hook& h) { return h.hook == hook; }), hooks_.end());
 }
 
+void Animator::RunEnter(int state) {
+  RunHooks(state, true);
+  if (state < 0) return;
+  const auto source = static_cast<std::size_t>(graph_.GetState(state).source);
+  // The fields may have been edited since the build; a state that is gone starts nothing.
+  if (source < states.size()) InvokeAll(states[source].onEnter);
+}
+
 void Animator::RunHooks(int state, bool enter) {
   // By index: a hook may add or remove hooks while it runs.
   for (std::size_t i = 0; i < hooks_.size(); ++i) {
@@ -148,7 +156,7 @@ void Animator::ChangeState(int to) {
   current_ = to;
   progress_ = 0;
   stateTime_ = 0;
-  RunHooks(current_, true);
+  RunEnter(current_);
 }
 
 void Animator::Advance(float dt) {
@@ -156,7 +164,7 @@ void Animator::Advance(float dt) {
   if (current_ < 0) return;
   if (pendingEnter_) {
     pendingEnter_ = false;
-    RunHooks(current_, true);
+    RunEnter(current_);
   }
   const double d = static_cast<double>(dt) * speed;
   progress_ += d * graph_.GetState(current_).rate;

@@ -62,6 +62,7 @@ class Animator : public Component {
   // ---- hooks ----
   // Enter hooks of the default state run at the animator's first update; on a transition the old
   // state's exit hooks run before the new state's enter hooks, each in the order they were added.
+  // A state's authored onEnter events run right after its enter hooks.
   void AddStateHook(std::string_view stateName, AnimatorStateHook* hook);
   void RemoveStateHook(AnimatorStateHook* hook);
 
@@ -88,6 +89,8 @@ class Animator : public Component {
   int LocalTrigger(int triggerId) const;
   void ChangeState(int to);
   void RunHooks(int state, bool enter);
+  // The state's enter hooks, then its authored enter events.
+  void RunEnter(int state);
   void ReportUnknownTrigger(int triggerId);
   void SetTriggerFromEvent(std::string name) { SetTrigger(std::string_view(name)); }
   void ResetTriggerFromEvent(std::string name) { ResetTrigger(std::string_view(name)); }

@@ -43,6 +43,7 @@ void AnimatorGraph::Build(const std::vector<AnimatorState>& states, const std::v
       speed = 1;
     }
     s.rate = speed / length;
+    s.source = static_cast<int>(i);
     states_.push_back(s);
     names_.push_back(a.name);
   }

@@ -14,6 +14,7 @@ class AnimatorGraph {
   struct State {
     float rate = 1;  // normalised time per second: speed / length
     bool loop = false;
+    int source = 0;  // index of the authored state it was compiled from
   };
   struct Transition {
     int to = 0;

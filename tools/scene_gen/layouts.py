@@ -2,6 +2,7 @@
 
 from builders import instance, obj, part
 from measures import STAGES, stage_of_layout
+from props_obstacles import layout_props
 
 LAYOUT_COUNT = 20
 PAINTS = ["road_edge", "gold", "stickman_bullet", "hex_block", "enemy_red"]
@@ -105,6 +106,9 @@ def layout(i):
     targets = [instance(t, name, pos=pos, rot=rot) for t, name, pos, rot in PRACTICE_TARGETS.get(i, [])]
     if targets:
         children.append(obj("Targets", children=targets))
+    props = layout_props(i)
+    if props:
+        children.append(props)
     return obj("Layout %02d" % i, active=False, children=children)
 
 

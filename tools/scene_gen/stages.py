@@ -1,6 +1,7 @@
 """The four level stages: road, kerbs, markings, finish with helipad and helicopter, roadside props."""
 
 from builders import box_collider, instance, obj, part, tween
+from props_obstacles import tiled_road
 from measures import (FINISH_EXTRA, HELICOPTER_LOCAL, HELICOPTER_TARGET_LOCAL, JUMP_X, KERB_WIDTH, KERB_X,
                     ROAD_HALF_WIDTH, ROAD_START_Z, STAGES, TILE_LENGTH)
 
@@ -12,11 +13,6 @@ KERB_PIECE = 2.0  # one coloured block; a kerb pair is two of them
 
 def kerb_pair_name(stage):
     return "road_kerb_%s_%s" % KERB_SCHEMES[stage]
-
-
-def road_tile():
-    """One road tile: one light and one dark band."""
-    return part("Tile", "box", "road", (0, 0, 0), (2 * ROAD_HALF_WIDTH, 0.2, TILE_LENGTH))
 
 
 def kerb_pair(first, second):
@@ -33,15 +29,10 @@ def lane_dash_pair():
 
 
 def road_surface(length):
+    """The road as one piece whose light and dark bands are tiled to its length."""
     end = length + FINISH_EXTRA
-    tiles = []
-    z = ROAD_START_Z
-    i = 0
-    while z < end - 1e-6:
-        tiles.append(instance("road_tile", "Tile %02d" % i, pos=(0, -0.1, z + TILE_LENGTH / 2)))
-        z += TILE_LENGTH
-        i += 1
-    return obj("Surface", children=tiles)
+    return obj("Surface", children=[tiled_road("Floor", end - ROAD_START_Z, (ROAD_START_Z + end) / 2,
+                                               2 * ROAD_HALF_WIDTH, TILE_LENGTH)])
 
 
 def kerbs(length, stage):
@@ -247,7 +238,7 @@ def stage(s):
 
 def stage_template_makers():
     """The road pieces every stage repeats, as templates."""
-    makers = {"road_tile": road_tile, "road_dashes": lane_dash_pair, "stage_finish": finish}
+    makers = {"road_dashes": lane_dash_pair, "stage_finish": finish}
     for stage in KERB_SCHEMES:
         makers[kerb_pair_name(stage)] = (lambda c=KERB_SCHEMES[stage]: kerb_pair(*c))
     return makers

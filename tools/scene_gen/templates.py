@@ -3,6 +3,7 @@
 from builders import box_collider, comp, obj, part
 from guns import gun_template_makers
 from layouts import marking_template_makers
+from props_obstacles import obstacle_template_makers
 from stages import stage_template_makers
 
 # Triggers the stickman code fires, and the states behind them (state names the figure renderer poses).
@@ -262,6 +263,7 @@ TEMPLATES = {
 TEMPLATES.update(gun_template_makers())
 TEMPLATES.update(stage_template_makers())
 TEMPLATES.update(marking_template_makers())
+TEMPLATES.update(obstacle_template_makers())
 
 
 def template_files():
