@@ -50,4 +50,15 @@ void RoadCreator::SetRoad() {
   mesh->GetMaterial().textureScale = tf::Vec2(1, _tilling);
 }
 
+tf::Vec2 RoadCreator::DrawnTextureScale() const {
+  const tf::MeshRenderer* mesh = _mesh.Get();
+  const tf::Material* m = mesh ? mesh->DrawnMaterial() : nullptr;
+  return m ? m->textureScale : tf::Vec2(0);
+}
+
+bool RoadCreator::DrawsOwnMaterial() const {
+  const tf::MeshRenderer* mesh = _mesh.Get();
+  return mesh && mesh->HasOwnMaterial();
+}
+
 }  // namespace twofold

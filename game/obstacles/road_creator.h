@@ -28,6 +28,9 @@ class RoadCreator : public tf::Component {
   // The tiling goes into this piece's own copy of the floor material: written into the shared one,
   // every road would show the tiling of the last one set up.
   void SetRoad();
+  // What the piece's renderer draws with: the texture scale, and whether the material is its own.
+  tf::Vec2 DrawnTextureScale() const;
+  bool DrawsOwnMaterial() const;
 };
 
 }  // namespace twofold

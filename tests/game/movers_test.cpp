@@ -15,17 +15,17 @@
 namespace twofold {
 namespace {
 
-constexpr float kDt = 1.0f / 60;
+constexpr float kStep = 1.0f / 60;
 
 struct MoverWorld : ::testing::Test {
   tf::World w;
-  void Step(int frames = 1, float dt = kDt) {
+  void Step(int frames = 1, float dt = kStep) {
     for (int i = 0; i < frames; ++i) w.Frame(dt);
   }
 };
 
 TEST_F(MoverWorld, GunBlockTurnsAQuarterTurnPerSecondAboutItsVisualCentreAtAnyFrameRate) {
-  for (float dt : {1.0f / 60, 1.0f / 25}) {
+  for (float dt : {kStep, 1.0f / 25}) {
     tf::SceneObject* block = w.CreateObject("Gun Block");
     block->transform.SetPosition({2, 1, 5});
     w.AddComponent<GunBlock>(*block)->rotationSpeed = 90;

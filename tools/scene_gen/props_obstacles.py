@@ -136,7 +136,7 @@ def chest():
         part("Stand", "box", "gun_dark", (0, 0.06, 0), (1.6, 0.12, 1.2), shadow=True),
         safe_box(),
         coin_pieces(),
-        obj("Boom Point", id="boom_point", pos=(0, 0.05, 0.25)),
+        obj("Boom Point", id="boom_point", pos=(0, 0.0, 0.7)),  # behind the coins: they fly toward the squad
         health_number("Health", 3, "#ffd23c", "#5a3a10", 1.55),
         gold_ps,
     ])
