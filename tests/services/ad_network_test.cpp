@@ -55,6 +55,7 @@ TEST(AdSettings, BadValuesAreReportedWithTheirPlaceAndChangeNothing) {
       {R"({"units": {"banner": "12345"}})", "\"units\".\"banner\""},
       {R"({"units": {"video": "a-1111111111111111/2222222222"}})", "\"units\".\"video\""},
       {R"({"adapters": [{"name": "A"}]})", "\"adapters\"[0]"},
+      {R"({"adapters": [{"name": "A", "ready": 1}]})", "\"adapters\"[0]"},
       {R"({"fillrate": 0.5})", "\"fillrate\""},
       {R"([1, 2])", "expected a JSON object"},
       {R"({"fillRate": )", "expected a JSON object"},
@@ -93,10 +94,13 @@ TEST(AdSettings, OverridesReplaceOnlyWhatTheyName) {
   EXPECT_EQ(s.interstitialPace, 2);
   EXPECT_FLOAT_EQ(s.adLength, 9);
   EXPECT_FLOAT_EQ(s.closeAfter, -1);
+  ASSERT_TRUE(ParseAdOverrides("delay=0,close=0", o, error)) << error;  // at once is allowed
+  EXPECT_EQ(o.close, 0.0f);
+  EXPECT_FALSE(o.fill);
 
   const std::pair<const char*, const char*> bad[] = {
       {"fill=2", "fill"},        {"fill=", "fill"},          {"delay=-1", "delay"}, {"length=0", "length"},
-      {"pace=0", "pace"},        {"pace=1.5", "pace"},       {"close=x", "close"},  {"speed=1", "speed"},
+      {"pace=0", "pace"},        {"pace=1.5", "pace"},       {"close=x", "close"},  {"close=-1", "close"}, {"speed=1", "speed"},
       {"fill=1,,pace=2", "\"\""}, {"", "KEY=VALUE"},
   };
   for (const auto& [text, mention] : bad) {
