@@ -1,6 +1,7 @@
 // The game's component types, by subsystem.
 #include "game/register_game_types.h"
 
+#include "game/ads/ads_manager.h"
 #include "game/flow/camera_follow.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/level_manager.h"
@@ -26,6 +27,7 @@ void RegisterGameTypes() {
   tf::TypeRegistry::Add(tf::TypeOf<GunBlock>());
   tf::TypeRegistry::Add(tf::TypeOf<GroundMovement>());
   tf::TypeRegistry::Add(tf::TypeOf<RoadCreator>());
+  tf::TypeRegistry::Add(tf::TypeOf<AdsManager>());
 }
 
 }  // namespace twofold

@@ -2,6 +2,7 @@
 // scene switches.
 #include "game/flow/game_controller.h"
 
+#include "game/ads/ads_manager.h"
 #include "game/flow/progress_keys.h"
 #include "game/shooting/shooter.h"
 #include "platform/anim/animator.h"
@@ -215,6 +216,8 @@ void GameController::StickmanEndPath() {
 void GameController::GameWin() {
   if (levelEnded_) return;
   levelEnded_ = true;
+  tf::Log(AdsManager::Describe());
+  AdsManager::NoteLevelEnd(curLevel);
   if (tf::Button* b = doubleCollectCoinBtn.Get()) b->SetInteractable(false);
   tf::ProgressStore& store = Progress(*this);
   store.Write(keys::kWinnerMission, store.Read(keys::kWinnerMission) + 1);
@@ -231,6 +234,8 @@ void GameController::GameOver() {
   // Several enemies can reach the squad before the wipe-out stops them: only the first ends the level.
   if (levelEnded_) return;
   levelEnded_ = true;
+  AdsManager::NoteLevelEnd(curLevel);
+  if (tf::Button* b = doubleCollectCoinBtn.Get(); b && !AdsManager::RewardedReady()) b->SetInteractable(false);
   PlayClip(_gameLoseClip);
   coinAmountCollect /= 2;
   if (tf::Text* t = defaultCollectTxt.Get()) t->SetNumber(coinAmountCollect);
@@ -261,7 +266,8 @@ void GameController::ClickSoundPlay() { PlayClip(_clickClip); }
 
 tf::Routine GameController::LoadGameScene() {
   co_await tf::WaitSeconds(0.5);
-  ContinueBtn();
+  // Between levels an interstitial may stand in front of the reload; its close reloads.
+  if (!AdsManager::ShowInterstitialBetweenLevels()) ContinueBtn();
 }
 
 void GameController::ContinueBtn() { GetWorld().RequestSceneLoad("MainScene"); }

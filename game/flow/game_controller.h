@@ -121,6 +121,10 @@ class GameController : public tf::Component {
   void AnimateCrosshair();
   tf::Routine ChangeColorCrosshair();
 
+  // ---- end-of-level rewards ----
+  // The rewarded ad's earned reward on this end screen: pays the multiplied collect.
+  void GetDoubleCoinReward();
+
   // ---- scene switches ----
   void ClickSoundPlay();
   tf::Routine LoadGameScene();

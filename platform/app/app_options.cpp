@@ -43,6 +43,9 @@ const char* AppUsage() {
          "  --at S              game time of --dump and --screenshot (default: the last frame)\n"
          "  --summary           print one JSON line at exit: scene, level, outcome, coins, frames\n"
          "  --fps 30|60         cap the window's frame rate\n"
+         "  --ads K=V,...       simulated ad network: fill=0..1, delay=S, length=S, close=S\n"
+         "                      (the viewer closes the ad S seconds after it starts), pace=N\n"
+         "                      (at most one interstitial every N level ends)\n"
          "  --help              this text\n";
 }
 
@@ -94,6 +97,9 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args) {
         if (d <= 0 || d > 1) return fail("--fixed-dt must be above 0 and at most 1 second, got " + v);
         o.fixedDt = static_cast<float>(d);
       }
+    } else if (a == "--ads") {
+      std::string error;
+      if (!value(v) || !ParseAdOverrides(v, o.ads, error)) return fail(error.empty() ? "--ads needs a value" : error);
     } else if (a == "--screen") {
       long w = 0, h = 0;
       const auto x = value(v) ? v.find('x') : std::string::npos;

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/services/ad_settings.h"
+
 namespace tf {
 
 struct AppOptions {
@@ -25,6 +27,7 @@ struct AppOptions {
   bool summary = false;
   int screenWidth = 1080, screenHeight = 1920;
   int fps = 0;  // frame cap of the window; 0: vsync only
+  AdOverrides ads;  // --ads fill=0,delay=0.5,...: over the ads settings file
 };
 
 struct ParseResult {

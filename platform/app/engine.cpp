@@ -21,6 +21,7 @@
 #include "platform/render/register_render_types.h"
 #include "platform/render/render_assets.h"
 #include "platform/render/render_system.h"
+#include "platform/services/ad_overlay.h"
 #include "platform/services/analytics.h"
 #include "platform/services/haptics.h"
 #include "platform/store/file_store_backend.h"
@@ -90,10 +91,21 @@ bool Engine::Init(std::string& error) {
   if (!audio_) audio_ = std::make_unique<NullAudioDevice>();
   world_.GetServices().audio = audio_.get();
 
+  AdSettings adSettings;
+  if (!LoadAdSettings(root + "/config/ads.json", adSettings)) {
+    error = "the ads settings in " + root + "/config/ads.json are broken (errors above)";
+    return false;
+  }
+  ApplyAdOverrides(config_.ads, adSettings);
+  if (!ads_) ads_ = std::make_unique<SimulatedAdNetwork>();
+  ads_->Configure(adSettings, config_.seed);
+  world_.GetServices().ads = ads_.get();
+
   debugLines_ = std::make_unique<DebugLines>();
   world_.SetModule<DebugLines>(debugLines_.get());
   InstallInput(world_, input_.get());
   InstallUi(world_);
+  InstallAdNetwork(world_, *ads_, !config_.headless);
   InstallTweens(world_);
   InstallAnimators(world_);
   InstallCameras(world_);
@@ -125,6 +137,8 @@ void Engine::SetScreenSize(int width, int height) {
   Camera::SetScreenSize(width, height);
   if (auto* render = world_.GetModule<RenderSystem>()) render->SetViewport(width, height);
 }
+
+void Engine::SetAdNetwork(std::unique_ptr<SimulatedAdNetwork> network) { ads_ = std::move(network); }
 
 bool Engine::StartScene(const std::string& name) { return world_.LoadSceneNow(name); }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/core/world.h"
+#include "platform/services/ad_settings.h"
 
 namespace tf {
 
@@ -16,6 +17,7 @@ class Analytics;
 class AudioDevice;
 class DebugLines;
 class Input;
+class SimulatedAdNetwork;
 
 // Adds every engine component type to the type registry (the game adds its own).
 void RegisterEngineTypes();
@@ -26,6 +28,7 @@ struct EngineConfig {
   std::uint64_t seed = 1;
   int screenWidth = 1080, screenHeight = 1920;
   bool headless = true;
+  AdOverrides ads;  // over the settings in config/ads.json
 };
 
 class Engine {
@@ -43,6 +46,10 @@ class Engine {
 
   // The sound output; the null device (silent) unless the app gives a real one before Init.
   void SetAudioDevice(std::unique_ptr<AudioDevice> device);
+  // The ad network (tests give a recorder); the simulated one unless given before Init. Init
+  // configures it from config/ads.json and the overrides either way.
+  void SetAdNetwork(std::unique_ptr<SimulatedAdNetwork> network);
+  SimulatedAdNetwork& Ads() { return *ads_; }
   // The drawable's size in pixels: input, camera and renderer follow it.
   void SetScreenSize(int width, int height);
 
@@ -64,6 +71,7 @@ class Engine {
   std::unique_ptr<Input> input_;
   std::unique_ptr<DebugLines> debugLines_;
   std::unique_ptr<AudioDevice> audio_;
+  std::unique_ptr<SimulatedAdNetwork> ads_;
   RunReport report_;
   World world_;
 };

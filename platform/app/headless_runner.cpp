@@ -32,6 +32,7 @@ int RunHeadless(const AppOptions& o, const char* argv0) {
   config.screenWidth = o.screenWidth;
   config.screenHeight = o.screenHeight;
   config.headless = true;
+  config.ads = o.ads;
 
   InputScript script;
   std::string error;

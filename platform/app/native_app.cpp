@@ -95,6 +95,7 @@ int RunNative(const AppOptions& o, const char* argv0) {
   config.screenWidth = width;
   config.screenHeight = height;
   config.headless = false;
+  config.ads = o.ads;
 
   std::string error;
   {

@@ -184,6 +184,7 @@ bool WebApp::Start(const AppOptions& o) {
   config.screenWidth = width_;
   config.screenHeight = height_;
   config.headless = false;
+  config.ads = o.ads;
   engine_ = std::make_unique<Engine>(config);
   Services& services = engine_->GetWorld().GetServices();
   services.store = store_.get();

@@ -109,7 +109,8 @@ TEST_F(MainSceneTest, EveryGunHitsWhatItAimsAtAndShowsItsImpactThere) {
     tf::LogCapture log;
     Load({{"level", 1}, {"usingGun", i}});
     Step(2);
-    EXPECT_TRUE(log.Lines().empty()) << log.Lines().front();
+    // Nothing but the ad network's start-up report.
+    for (const std::string& line : log.Lines()) EXPECT_EQ(line.rfind("Adapter: ", 0), 0u) << line;
     ASSERT_EQ(Gc().guns.size(), 9u);
     Shooter* gun = Gc().weapon.Get();
     ASSERT_NE(gun, nullptr);

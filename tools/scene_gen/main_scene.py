@@ -124,6 +124,11 @@ def camera_rig():
     return [main, vcam]
 
 
+def ads_manager():
+    """Kept across scene loads: the copy each reload brings removes itself."""
+    return obj("Ads Manager", comps=[comp("AdsManager", {"rewardOption": 0})])
+
+
 def main_scene():
     return {"scene": "MainScene", "objects": [
         controller(),
@@ -133,4 +138,5 @@ def main_scene():
         environments(),
         obstacle_layouts(),
         canvas(CONTROLLER),
+        ads_manager(),
     ]}

@@ -46,7 +46,8 @@ export async function launch(device = PHONE) {
   });
   const page = context.pages()[0] || (await context.newPage());
   const errors = [];
-  page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+  // The ad network's start-up report ("Adapter: ...") is a line the game writes on purpose.
+  page.on('console', (m) => { if (m.type() === 'error' && !m.text().startsWith('Adapter: ')) errors.push(m.text()); });
   page.on('pageerror', (e) => errors.push(String(e)));
   return {
     context, page, errors,
