@@ -4,8 +4,12 @@
 #include "game/flow/camera_follow.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/level_manager.h"
+#include "game/obstacles/hex_control.h"
+#include "game/obstacles/rolling_barrel.h"
 #include "game/shooting/projectile.h"
 #include "game/shooting/shooter.h"
+#include "game/squad/stickman_controller.h"
+#include "game/squad/stickman_group.h"
 #include "platform/core/type_info.h"
 
 namespace twofold {
@@ -16,6 +20,10 @@ void RegisterGameTypes() {
   tf::TypeRegistry::Add(tf::TypeOf<CameraFollow>());
   tf::TypeRegistry::Add(tf::TypeOf<Shooter>());
   tf::TypeRegistry::Add(tf::TypeOf<Projectile>());
+  tf::TypeRegistry::Add(tf::TypeOf<StickmanController>());
+  tf::TypeRegistry::Add(tf::TypeOf<StickmanGroup>());
+  tf::TypeRegistry::Add(tf::TypeOf<HexControl>());
+  tf::TypeRegistry::Add(tf::TypeOf<RollingBarrel>());
 }
 
 }  // namespace twofold

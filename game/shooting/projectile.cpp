@@ -2,6 +2,8 @@
 #include "game/shooting/projectile.h"
 
 #include "game/flow/progress_keys.h"
+#include "game/obstacles/hex_control.h"
+#include "game/obstacles/rolling_barrel.h"
 #include "platform/camera/camera.h"
 #include "platform/core/layers.h"
 #include "platform/core/world.h"
@@ -61,7 +63,9 @@ void Projectile::OnPhysicsStep() {
   if (!_stickmanBullet && !isHit) {
     const auto* physics = world.GetModule<tf::PhysicsWorld>();
     const tf::LayerMask everyLayerButIgnore{~(1u << tf::Layers::kIgnoreRaycast)};
-    if (physics && physics->Raycast(tr.Position(), forward, glm::length(step) * raycastAdvance, everyLayerButIgnore, hitPoint))
+    // Triggers (kill zones, the squad's bullets) are not in a player bullet's way.
+    if (physics && physics->Raycast(tr.Position(), forward, glm::length(step) * raycastAdvance, everyLayerButIgnore,
+                                    hitPoint, tf::TriggerQuery::Ignore))
       HandleHit(hitPoint);
   }
   if (time > lifeTime) world.Destroy(&Owner());
@@ -75,7 +79,16 @@ void Projectile::HandleHit(const tf::RaycastHit& hit) {
   if (object) {
     const TagRule& rule = RuleFor(*object);
     tf::SceneObject* holder = rule.onParent ? object->Parent() : object;
-    (void)holder;  // the targets' own components take the hit once they exist in the game
+    switch (rule.target) {
+      case HitTarget::RollingBarrel:
+        if (auto* barrel = holder ? holder->GetComponent<RollingBarrel>() : nullptr) barrel->GetHit();
+        break;
+      case HitTarget::Hex:
+        if (auto* hex = holder ? holder->GetComponent<HexControl>() : nullptr) hex->GetHit();
+        break;
+      default:
+        break;  // the other targets' own components take the hit once they exist in the game
+    }
     if (!rule.showImpact) impactPsPlay = false;
   }
   if (impactPsPlay) ShowImpact(hit.point);
