@@ -92,7 +92,8 @@ def stickman(n):
     return obj("Stickman %d" % n, layer="Stickman", scale=(s, s, s), comps=[
         comp("Animator", {"states": STICKMAN_STATES, "transitions": STICKMAN_TRANSITIONS, "defaultState": "idle"}),
         comp("StickmanController", controller),
-        comp("CapsuleCollider", {"radius": 0.22, "height": 1.25, "center": [0, 0.62, 0]}),
+        # A trigger: enemies find it with their probes, while the player's bullets fly through the squad.
+        comp("CapsuleCollider", {"radius": 0.22, "height": 1.25, "center": [0, 0.62, 0], "isTrigger": True}),
     ], children=[
         obj("Body", comps=[comp("FigureRenderer", {"kind": "stickman", "hasGun": True, "material": body_material(n),
                                                    "blobShadow": True}, id="body")]),
