@@ -1,5 +1,6 @@
 // Game figures: a frame with 100 player bullets and 100 stickman bullets in flight over a
-// populated stretch of road, and the heap allocations of frames while firing.
+// populated stretch of road, a frame with a squad of 21 and 20 blocks, merges, and the heap
+// allocations of those frames.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -11,6 +12,9 @@
 #include "game/shooting/shooter.h"
 #include "platform/input/input.h"
 #include "game/shooting/projectile.h"
+#include "game/obstacles/hex_control.h"
+#include "game/squad/stickman_controller.h"
+#include "game/squad/stickman_group.h"
 #include "platform/app/engine.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/capsule_collider.h"
@@ -143,6 +147,82 @@ void BM_MainSceneWhileFiring(benchmark::State& state) {
   state.counters["shots"] = GameController::instance->weapon->ShotsFired();
 }
 BENCHMARK(BM_MainSceneWhileFiring)->Unit(benchmark::kMicrosecond)->Iterations(600);
+
+// The real main scene with a squad of 21 (the leader and ten members a side, turning toward an aim)
+// and 20 hex blocks on the road, while nothing is shot: the squad's and the blocks' own cost.
+void BM_FrameWithSquadOf21And20Blocks(benchmark::State& state) {
+  auto enginePtr = GameEngine();
+  tf::Engine& engine = *enginePtr;
+  tf::World& w = engine.GetWorld();
+  w.LoadSceneNow("MainScene");
+  engine.Frame(kDt);
+  tf::SceneObject* group = GameController::instance->curStickmanGroup.Get();
+  auto* squad = group->GetComponent<StickmanGroup>();
+  for (int k = 1; k <= 10; ++k)
+    for (int side : {-1, 1}) {
+      tf::SceneObject* m = w.Clone(*squad->_stickman2048[static_cast<std::size_t>(k % 11)].Get(), group);
+      m->transform.SetLocalPosition({0.5f * static_cast<float>(side * k), 0, 0});
+    }
+  std::vector<HexControl*> hexes;
+  GameController::instance->_obstacles->GetComponentsInChildren<HexControl>(hexes);
+  tf::SceneObject* layout = hexes.front()->Owner().Parent();
+  for (std::size_t i = hexes.size(); i < 20; ++i) {
+    tf::SceneObject* b = w.Clone(hexes.front()->Owner(), layout);
+    b->transform.SetLocalPosition({i % 2 ? 1.6f : -1.6f, 0, 20.0f + 4.0f * static_cast<float>(i)});
+  }
+  for (std::size_t i = 0; i < group->ChildCount(); ++i)
+    if (auto* unit = group->Child(i)->GetComponent<StickmanController>()) unit->lookRot = tf::QuatFromEuler({0, 20, 0});
+  for (int i = 0; i < 60; ++i) engine.Frame(kDt);
+  std::size_t allocations = 0;
+  long frames = 0;
+  for (auto _ : state) {
+    const std::size_t before = tf::bench::AllocationCount();
+    engine.Frame(kDt);
+    allocations += tf::bench::AllocationCount() - before;
+    ++frames;
+  }
+  state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
+  hexes.clear();
+  GameController::instance->_obstacles->GetComponentsInChildren<HexControl>(hexes);
+  state.counters["blocks"] = static_cast<double>(hexes.size());
+  state.counters["members"] = static_cast<double>(group->ChildCount());
+}
+BENCHMARK(BM_FrameWithSquadOf21And20Blocks)->Unit(benchmark::kMicrosecond)->Iterations(2000);
+
+// One merge of two 2s beside the leader, from the test to the new 4, over and over: the heap
+// allocations of the frames a merge spans (its clone's objects and components come from pools).
+void BM_MergeFrames(benchmark::State& state) {
+  auto enginePtr = GameEngine();
+  tf::Engine& engine = *enginePtr;
+  tf::World& w = engine.GetWorld();
+  w.LoadSceneNow("MainScene");
+  engine.Frame(kDt);
+  tf::SceneObject* group = GameController::instance->curStickmanGroup.Get();
+  auto* squad = group->GetComponent<StickmanGroup>();
+  tf::SceneObject* two = squad->_stickman2048[0].Get();
+  auto mergeOnce = [&] {
+    // The centre: a fresh 2; the runner: a 2 beside it. The merge leaves one 4 behind, which goes.
+    for (std::size_t i = 0; i < group->ChildCount(); ++i) w.Destroy(group->Child(i));
+    engine.Frame(kDt);
+    w.Clone(*two, group);
+    tf::SceneObject* runner = w.Clone(*two, group);
+    runner->transform.SetLocalPosition({0.5f, 0, 0});
+    squad->isMerging = true;
+    squad->MergeControl(runner, true, 0.5f);
+    for (int f = 0; f < 22; ++f) engine.Frame(kDt);
+  };
+  for (int i = 0; i < 20; ++i) mergeOnce();  // warm the pools
+  std::size_t allocations = 0;
+  long merges = 0;
+  for (auto _ : state) {
+    const std::size_t before = tf::bench::AllocationCount();
+    mergeOnce();
+    allocations += tf::bench::AllocationCount() - before;
+    ++merges;
+  }
+  state.counters["allocs_per_merge"] = static_cast<double>(allocations) / merges;
+}
+BENCHMARK(BM_MergeFrames)->Unit(benchmark::kMicrosecond)->Iterations(200);
 
 // The main scene from its files to its first frame, in an engine already set up.
 void BM_LoadMainSceneToFirstFrame(benchmark::State& state) {

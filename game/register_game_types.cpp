@@ -10,8 +10,12 @@
 #include "game/obstacles/gun_block.h"
 #include "game/obstacles/road_creator.h"
 #include "game/obstacles/rolling_grander.h"
+#include "game/obstacles/hex_control.h"
+#include "game/obstacles/rolling_barrel.h"
 #include "game/shooting/projectile.h"
 #include "game/shooting/shooter.h"
+#include "game/squad/stickman_controller.h"
+#include "game/squad/stickman_group.h"
 #include "platform/core/type_info.h"
 
 namespace twofold {
@@ -28,6 +32,10 @@ void RegisterGameTypes() {
   tf::TypeRegistry::Add(tf::TypeOf<GroundMovement>());
   tf::TypeRegistry::Add(tf::TypeOf<RoadCreator>());
   tf::TypeRegistry::Add(tf::TypeOf<AdsManager>());
+  tf::TypeRegistry::Add(tf::TypeOf<StickmanController>());
+  tf::TypeRegistry::Add(tf::TypeOf<StickmanGroup>());
+  tf::TypeRegistry::Add(tf::TypeOf<HexControl>());
+  tf::TypeRegistry::Add(tf::TypeOf<RollingBarrel>());
 }
 
 }  // namespace twofold

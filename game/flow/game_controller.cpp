@@ -5,6 +5,7 @@
 #include "game/ads/ads_manager.h"
 #include "game/flow/progress_keys.h"
 #include "game/shooting/shooter.h"
+#include "game/squad/stickman_controller.h"
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_source.h"
 #include "platform/camera/virtual_camera.h"
@@ -108,6 +109,7 @@ void GameController::Declare(tf::TypeBuilder<GameController>& t) {
   t.Method("LoadShopScene", &GameController::LoadShopScene);
   t.Method("ClickSoundPlay", &GameController::ClickSoundPlay);
   t.Method("LoadGameScene", &GameController::LoadGameScene);
+  t.Method("StartStickmanGetTarget", &GameController::StartStickmanGetTarget);
 }
 
 // ---- steps -------------------------------------------------------------------------------------
@@ -193,6 +195,11 @@ void GameController::StartGame() {
   tf::TweenSystem& tweens = tf::Tweens(GetWorld());
   tweens.Play("cameraMove");
   tweens.Play("cameraRotate");
+}
+
+void GameController::StartStickmanGetTarget() {
+  tf::SceneObject* leader = _stickman.Get();
+  if (auto* unit = leader ? leader->GetComponent<StickmanController>() : nullptr) unit->StartTargetLookEnemy(false);
 }
 
 void GameController::EnemyDead() { --totalEnemyNumber; }

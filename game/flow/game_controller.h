@@ -97,6 +97,8 @@ class GameController : public tf::Component {
   // ---- level flow ----
   void SetLevels();
   void StartGame();
+  // The leader starts aiming and firing (when enemy spawning begins).
+  void StartStickmanGetTarget();
   void EnemyDead();
   void StickmanEndPath();
   void GameWin();

@@ -4,6 +4,8 @@
 #include "game/flow/progress_keys.h"
 #include "game/obstacles/chest_controller.h"
 #include "game/obstacles/rolling_grander.h"
+#include "game/obstacles/hex_control.h"
+#include "game/obstacles/rolling_barrel.h"
 #include "platform/camera/camera.h"
 #include "platform/core/layers.h"
 #include "platform/core/world.h"
@@ -35,6 +37,12 @@ void Dispatch(Projectile::HitTarget target, tf::SceneObject& holder) {
       break;
     case Projectile::HitTarget::Chest:
       if (auto* chest = holder.GetComponent<ChestController>()) chest->PlayCoinPs();
+      break;
+    case Projectile::HitTarget::RollingBarrel:
+      if (auto* barrel = holder.GetComponent<RollingBarrel>()) barrel->GetHit();
+      break;
+    case Projectile::HitTarget::Hex:
+      if (auto* hex = holder.GetComponent<HexControl>()) hex->GetHit();
       break;
     default:  // the other targets' components take the hit once they exist in the game
       break;
@@ -78,7 +86,9 @@ void Projectile::OnPhysicsStep() {
   if (!_stickmanBullet && !isHit) {
     const auto* physics = world.GetModule<tf::PhysicsWorld>();
     const tf::LayerMask everyLayerButIgnore{~(1u << tf::Layers::kIgnoreRaycast)};
-    if (physics && physics->Raycast(tr.Position(), forward, glm::length(step) * raycastAdvance, everyLayerButIgnore, hitPoint))
+    // Triggers (kill zones, the squad's bullets) are not in a player bullet's way.
+    if (physics && physics->Raycast(tr.Position(), forward, glm::length(step) * raycastAdvance, everyLayerButIgnore,
+                                    hitPoint, tf::TriggerQuery::Ignore))
       HandleHit(hitPoint);
   }
   if (time > lifeTime) world.Destroy(&Owner());

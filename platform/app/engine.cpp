@@ -17,6 +17,7 @@
 #include "platform/fx/particle_system.h"
 #include "platform/input/input.h"
 #include "platform/input/input_system.h"
+#include "platform/physics/physics_config.h"
 #include "platform/physics/physics_setup.h"
 #include "platform/render/register_render_types.h"
 #include "platform/render/render_assets.h"
@@ -109,7 +110,10 @@ bool Engine::Init(std::string& error) {
   InstallTweens(world_);
   InstallAnimators(world_);
   InstallCameras(world_);
-  InstallPhysics(world_);
+  if (!LoadPhysicsConfig(InstallPhysics(world_), root + "/config/physics.json")) {
+    error = "the layer pairs in " + root + "/config/physics.json are broken (errors above)";
+    return false;
+  }
   ParticleSystem& particles = InstallParticles(world_);
   RenderSystem& render = RenderSystem::Install(world_);
   render.SetViewport(config_.screenWidth, config_.screenHeight);

@@ -1,4 +1,5 @@
-// Axis-aligned bounding boxes: the broad phase's currency.
+// Axis-aligned bounding boxes: the broad phase's currency (named apart from the renderer's boxes, so
+// one translation unit can use colliders and renderers together).
 #pragma once
 #include <algorithm>
 
@@ -6,11 +7,11 @@
 
 namespace tf {
 
-struct Aabb {
+struct PhysicsAabb {
   Vec3 min{0};
   Vec3 max{0};
 
-  static Aabb Around(const Vec3& c, const Vec3& halfExtents) { return {c - halfExtents, c + halfExtents}; }
+  static PhysicsAabb Around(const Vec3& c, const Vec3& halfExtents) { return {c - halfExtents, c + halfExtents}; }
   Vec3 Center() const { return (min + max) * 0.5f; }
   Vec3 Extents() const { return (max - min) * 0.5f; }
   // Half the surface area: the cost the tree minimises.
@@ -18,28 +19,28 @@ struct Aabb {
     const Vec3 d = max - min;
     return d.x * d.y + d.y * d.z + d.z * d.x;
   }
-  bool Overlaps(const Aabb& o) const {
+  bool Overlaps(const PhysicsAabb& o) const {
     return min.x <= o.max.x && o.min.x <= max.x && min.y <= o.max.y && o.min.y <= max.y && min.z <= o.max.z &&
            o.min.z <= max.z;
   }
-  bool Contains(const Aabb& o) const {
+  bool Contains(const PhysicsAabb& o) const {
     return min.x <= o.min.x && min.y <= o.min.y && min.z <= o.min.z && o.max.x <= max.x && o.max.y <= max.y &&
            o.max.z <= max.z;
   }
-  Aabb Grown(float margin) const { return {min - Vec3(margin), max + Vec3(margin)}; }
+  PhysicsAabb Grown(float margin) const { return {min - Vec3(margin), max + Vec3(margin)}; }
   // Extended along a displacement, so the box covers a sweep from the old to the new place.
-  Aabb Swept(const Vec3& displacement) const {
-    Aabb r = *this;
+  PhysicsAabb Swept(const Vec3& displacement) const {
+    PhysicsAabb r = *this;
     r.min -= glm::max(displacement, Vec3(0));
     r.max -= glm::min(displacement, Vec3(0));
     return r;
   }
 };
 
-inline Aabb Union(const Aabb& a, const Aabb& b) { return {glm::min(a.min, b.min), glm::max(a.max, b.max)}; }
+inline PhysicsAabb Union(const PhysicsAabb& a, const PhysicsAabb& b) { return {glm::min(a.min, b.min), glm::max(a.max, b.max)}; }
 
 // Squared distance from a point to the box (0 inside).
-inline float DistanceSquared(const Aabb& b, const Vec3& p) {
+inline float DistanceSquared(const PhysicsAabb& b, const Vec3& p) {
   const Vec3 q = glm::clamp(p, b.min, b.max);
   const Vec3 d = p - q;
   return glm::dot(d, d);

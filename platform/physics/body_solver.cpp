@@ -147,7 +147,7 @@ void BodySolver::Gather(float dt, const ColliderSet& set, const LayerCollisionMa
     for (int slot = b->firstCollider_; slot >= 0; slot = set.At(slot).nextInBody) {
       const ColliderProxy& p = set.At(slot);
       if (p.trigger) continue;
-      const Aabb box = p.bounds.Grown(margin);
+      const PhysicsAabb box = p.bounds.Grown(margin);
       set.Query(box, layers.Row(p.layer), LeafFilter::Solid, [&](int other) {
         const ColliderProxy& q = set.At(other);
         if (q.body == b || q.owner == p.owner) return true;
@@ -293,7 +293,7 @@ void BodySolver::Integrate(float dt, ColliderSet& set, const PhysicsSettings& s)
 void BodySolver::WakeForChanges(const ColliderSet& set) {
   // One box around all sleepers first: most changes happen far from them.
   bool any = false;
-  Aabb sleepers;
+  PhysicsAabb sleepers;
   for (Rigidbody* b : bodies_) {
     if (!b->sleeping_) continue;
     for (int slot = b->firstCollider_; slot >= 0; slot = set.At(slot).nextInBody) {
@@ -315,8 +315,8 @@ void BodySolver::WakeForChanges(const ColliderSet& set) {
   }
 }
 
-void BodySolver::WakeTouching(const Aabb& box, const ColliderSet& set) {
-  const Aabb near = box.Grown(0.05f);
+void BodySolver::WakeTouching(const PhysicsAabb& box, const ColliderSet& set) {
+  const PhysicsAabb near = box.Grown(0.05f);
   for (Rigidbody* b : bodies_) {
     if (!b->sleeping_) continue;
     for (int slot = b->firstCollider_; slot >= 0; slot = set.At(slot).nextInBody)

@@ -21,7 +21,7 @@ class BodySolver {
   // One fixed step for every dynamic body; moved bodies' colliders are placed anew in `set`.
   void Step(float dt, ColliderSet& set, const LayerCollisionMatrix& layers, const PhysicsSettings& s);
   // Wakes sleeping bodies whose colliders touch `box` (what they rest on moved or went away).
-  void WakeTouching(const Aabb& box, const ColliderSet& set);
+  void WakeTouching(const PhysicsAabb& box, const ColliderSet& set);
   // The same for every collider not moved by the simulation that changed since the last step;
   // a sleeping body whose own collider was moved wakes too.
   void WakeForChanges(const ColliderSet& set);

@@ -27,7 +27,7 @@ class Collider : public Component {
   ShapeParams Params() const;
   // The shape placed by the object's current transform.
   WorldShape ComputeShape() const;
-  Aabb Bounds() const { return BoundsOf(ComputeShape()); }
+  PhysicsAabb Bounds() const { return BoundsOf(ComputeShape()); }
   Vec3 ClosestPoint(const Vec3& p) const { return tf::ClosestPoint(ComputeShape(), p); }
   // The rigid body this collider moves with (on its object or a parent), if that body is in use.
   Rigidbody* AttachedRigidbody() const;

@@ -16,7 +16,7 @@ struct ColliderProxy {
   SceneObject* owner = nullptr;
   Rigidbody* body = nullptr;     // the body it moves with, while that body is in the world
   WorldShape shape;
-  Aabb bounds;                   // tight world box of `shape`
+  PhysicsAabb bounds;                   // tight world box of `shape`
   Vec3 previousCenter{0};        // where the shape was at the end of the last step
   Mat4 matrix{1};                // the owner's local-to-world when the shape was placed
   ShapeParams params;            // the authored numbers when the shape was placed

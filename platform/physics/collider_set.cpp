@@ -14,9 +14,9 @@ namespace {
 constexpr float kLooseMargin = 0.2f;
 constexpr float kPrediction = 4.0f;
 
-Aabb LooseBox(const Aabb& tight, const Vec3& sweep) {
-  const Aabb swept = tight.Swept(sweep);
-  const Aabb ahead{tight.min + sweep * kPrediction, tight.max + sweep * kPrediction};
+PhysicsAabb LooseBox(const PhysicsAabb& tight, const Vec3& sweep) {
+  const PhysicsAabb swept = tight.Swept(sweep);
+  const PhysicsAabb ahead{tight.min + sweep * kPrediction, tight.max + sweep * kPrediction};
   return Union(swept, ahead).Grown(kLooseMargin);
 }
 
@@ -111,11 +111,11 @@ void ColliderSet::SyncTriggerLeaf(ColliderProxy& p, int slot) {
     p.triggerLeaf = -1;
     return;
   }
-  const Aabb& box = tree_.LeafBox(p.leaf);
+  const PhysicsAabb& box = tree_.LeafBox(p.leaf);
   if (p.triggerLeaf < 0) {
     p.triggerLeaf = triggerTree_.CreateLeaf(box, slot, p.layerBit, true);
   } else {
-    const Aabb& mine = triggerTree_.LeafBox(p.triggerLeaf);
+    const PhysicsAabb& mine = triggerTree_.LeafBox(p.triggerLeaf);
     if (!(mine.min == box.min && mine.max == box.max)) triggerTree_.MoveLeaf(p.triggerLeaf, box);
   }
 }

@@ -55,7 +55,7 @@ class ColliderSet {
   // Queries of the game: over the colliders where the last step placed them and those switched
   // on since. fn(slot) returns false to stop; for rays fn(slot, maxT) returns the new limit.
   template <class F>
-  void QueryPlaced(const Aabb& box, std::uint32_t mask, LeafFilter filter, F&& fn) const {
+  void QueryPlaced(const PhysicsAabb& box, std::uint32_t mask, LeafFilter filter, F&& fn) const {
     if (bruteForce) {
       Query(box, mask, filter, fn);
       return;
@@ -87,7 +87,7 @@ class ColliderSet {
 
   // Inside the step: fn(slot) for colliders whose loose box overlaps `box`; false stops.
   template <class F>
-  void Query(const Aabb& box, std::uint32_t mask, LeafFilter filter, F&& fn) const {
+  void Query(const PhysicsAabb& box, std::uint32_t mask, LeafFilter filter, F&& fn) const {
     if (!bruteForce) {
       (filter == LeafFilter::Trigger ? triggerTree_ : tree_).Query(box, mask, filter, [&](int slot) { return fn(slot); });
       return;

@@ -28,7 +28,7 @@ void DynamicTree::Clear() {
   leafCount_ = 0;
 }
 
-int DynamicTree::CreateLeaf(const Aabb& box, int user, std::uint32_t layerBit, bool trigger) {
+int DynamicTree::CreateLeaf(const PhysicsAabb& box, int user, std::uint32_t layerBit, bool trigger) {
   const int leaf = Allocate();
   Node& n = nodes_[leaf];
   n.box = box;
@@ -47,7 +47,7 @@ void DynamicTree::DestroyLeaf(int leaf) {
   --leafCount_;
 }
 
-void DynamicTree::MoveLeaf(int leaf, const Aabb& box) {
+void DynamicTree::MoveLeaf(int leaf, const PhysicsAabb& box) {
   RemoveLeaf(leaf);
   nodes_[leaf].box = box;
   InsertLeaf(leaf);
@@ -95,7 +95,7 @@ void DynamicTree::InsertLeaf(int leaf) {
     nodes_[leaf].parent = kNull;
     return;
   }
-  const Aabb box = nodes_[leaf].box;
+  const PhysicsAabb box = nodes_[leaf].box;
   // Walk down to the sibling that grows the tree's total area least.
   int i = root_;
   while (nodes_[i].child1 != kNull) {
@@ -181,7 +181,7 @@ bool DynamicTree::ValidateNode(int i, int parent, int& leaves) const {
   const Node& a = nodes_[n.child1];
   const Node& b = nodes_[n.child2];
   if (n.height != 1 + std::max(a.height, b.height)) return false;
-  const Aabb u = Union(a.box, b.box);
+  const PhysicsAabb u = Union(a.box, b.box);
   if (!(u.min == n.box.min && u.max == n.box.max)) return false;
   if (n.solidLayers != (a.solidLayers | b.solidLayers) || n.triggerLayers != (a.triggerLayers | b.triggerLayers)) return false;
   return ValidateNode(n.child1, i, leaves) && ValidateNode(n.child2, i, leaves);

@@ -18,12 +18,12 @@ class DynamicTree {
  public:
   static constexpr int kNull = -1;
 
-  int CreateLeaf(const Aabb& box, int user, std::uint32_t layerBit, bool trigger);
+  int CreateLeaf(const PhysicsAabb& box, int user, std::uint32_t layerBit, bool trigger);
   void DestroyLeaf(int leaf);
   // Puts the leaf at its new box (removal and reinsertion).
-  void MoveLeaf(int leaf, const Aabb& box);
+  void MoveLeaf(int leaf, const PhysicsAabb& box);
   void SetLeafLayer(int leaf, std::uint32_t layerBit, bool trigger);
-  const Aabb& LeafBox(int leaf) const { return nodes_[leaf].box; }
+  const PhysicsAabb& LeafBox(int leaf) const { return nodes_[leaf].box; }
   int LeafUser(int leaf) const { return nodes_[leaf].user; }
   void Clear();
 
@@ -32,7 +32,7 @@ class DynamicTree {
   bool IsLeaf(int i) const { return nodes_[i].child1 == kNull; }
   int Child1(int i) const { return nodes_[i].child1; }
   int Child2(int i) const { return nodes_[i].child2; }
-  const Aabb& Box(int i) const { return nodes_[i].box; }
+  const PhysicsAabb& Box(int i) const { return nodes_[i].box; }
 
   int Height() const { return root_ == kNull ? 0 : nodes_[root_].height; }
   int LeafCount() const { return leafCount_; }
@@ -42,7 +42,7 @@ class DynamicTree {
   // Calls fn(user) for every leaf of `filter` whose box overlaps `box` and whose layer is in
   // `mask`; fn returns false to stop.
   template <class F>
-  void Query(const Aabb& box, std::uint32_t mask, LeafFilter filter, F&& fn) const {
+  void Query(const PhysicsAabb& box, std::uint32_t mask, LeafFilter filter, F&& fn) const {
     if (root_ == kNull) return;
     int stack[kStack];
     int top = 0;
@@ -64,7 +64,7 @@ class DynamicTree {
   static constexpr int kStack = 256;
 
   struct Node {
-    Aabb box;
+    PhysicsAabb box;
     int parent = kNull;  // next free node while on the free list
     int child1 = kNull;
     int child2 = kNull;

@@ -28,7 +28,7 @@ void PhysicsWorld::AddCollider(Collider& c) {
 void PhysicsWorld::RemoveCollider(Collider& c) {
   if (c.slot_ < 0) return;
   const ColliderProxy& p = colliders_.At(c.slot_);
-  const Aabb bounds = p.bounds;
+  const PhysicsAabb bounds = p.bounds;
   const bool simulated = p.body && !p.body->isKinematic;
   Detach(c.slot_);
   colliders_.Remove(c.slot_);
@@ -147,7 +147,7 @@ bool PhysicsWorld::Raycast(const PhysicsRay& ray, float maxDistance, LayerMask m
 bool PhysicsWorld::CheckSphere(const Vec3& center, float radius, LayerMask mask, TriggerQuery triggers) const {
   const LeafFilter filter = HitTriggers(triggers) ? LeafFilter::All : LeafFilter::Solid;
   bool any = false;
-  colliders_.QueryPlaced(Aabb::Around(center, Vec3(radius)), mask.bits, filter, [&](int slot) {
+  colliders_.QueryPlaced(PhysicsAabb::Around(center, Vec3(radius)), mask.bits, filter, [&](int slot) {
     any = OverlapsSphere(colliders_.At(slot).shape, center, radius);
     return !any;
   });
@@ -159,7 +159,7 @@ int PhysicsWorld::OverlapSphere(const Vec3& center, float radius, LayerMask mask
   const LeafFilter filter = HitTriggers(triggers) ? LeafFilter::All : LeafFilter::Solid;
   int n = 0;
   if (out.empty()) return 0;
-  colliders_.QueryPlaced(Aabb::Around(center, Vec3(radius)), mask.bits, filter, [&](int slot) {
+  colliders_.QueryPlaced(PhysicsAabb::Around(center, Vec3(radius)), mask.bits, filter, [&](int slot) {
     const ColliderProxy& p = colliders_.At(slot);
     if (OverlapsSphere(p.shape, center, radius)) out[n++] = p.collider;
     return n < static_cast<int>(out.size());
@@ -171,7 +171,7 @@ int PhysicsWorld::OverlapSphere(const Vec3& center, float radius, LayerMask mask
                                 TriggerQuery triggers) const {
   const LeafFilter filter = HitTriggers(triggers) ? LeafFilter::All : LeafFilter::Solid;
   out.clear();
-  colliders_.QueryPlaced(Aabb::Around(center, Vec3(radius)), mask.bits, filter, [&](int slot) {
+  colliders_.QueryPlaced(PhysicsAabb::Around(center, Vec3(radius)), mask.bits, filter, [&](int slot) {
     const ColliderProxy& p = colliders_.At(slot);
     if (OverlapsSphere(p.shape, center, radius)) out.push_back(p.collider);
     return true;

@@ -29,7 +29,7 @@ void QueryTree::Refit(const std::vector<ColliderProxy>& proxies) {
         if (p.collider && p.generation == id.generation) {
           s = {p.bounds, p.trigger ? 0u : p.layerBit, p.trigger ? p.layerBit : 0u};
         } else {
-          s.box = Aabb{Vec3(1e30f), Vec3(-1e30f)};  // gone: no layers, so no walk enters the lane
+          s.box = PhysicsAabb{Vec3(1e30f), Vec3(-1e30f)};  // gone: no layers, so no walk enters the lane
         }
       } else {
         s = summaries_[c];
@@ -42,7 +42,7 @@ void QueryTree::Refit(const std::vector<ColliderProxy>& proxies) {
       all.solid |= s.solid;
       all.trigger |= s.trigger;
     }
-    if (!any) all.box = Aabb{Vec3(1e30f), Vec3(-1e30f)};
+    if (!any) all.box = PhysicsAabb{Vec3(1e30f), Vec3(-1e30f)};
     summaries_[i] = all;
   }
 }
@@ -68,7 +68,7 @@ void QueryTree::SetLane(int node, int lane, const Summary& s, int child) {
 void QueryTree::Build(const std::vector<ColliderProxy>& proxies) {
   Clear();
   items_.clear();
-  Aabb all{};
+  PhysicsAabb all{};
   for (int i = 0; i < static_cast<int>(proxies.size()); ++i) {
     const ColliderProxy& p = proxies[i];
     if (!p.collider) continue;

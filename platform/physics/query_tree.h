@@ -87,7 +87,7 @@ class QueryTree {
 
   // fn(ProxyId) for leaves whose box overlaps `box`; false stops.
   template <class F>
-  void Query(const Aabb& box, std::uint32_t mask, LeafFilter filter, F&& fn) const {
+  void Query(const PhysicsAabb& box, std::uint32_t mask, LeafFilter filter, F&& fn) const {
     if (used_ == 0) return;
     int stack[kStack];
     int top = 0;
@@ -129,13 +129,13 @@ class QueryTree {
                            std::uint32_t triggerMask);
 
   struct Item {
-    Aabb box;
+    PhysicsAabb box;
     Vec3 centroid;
     ProxyId id;
     std::uint32_t solid, trigger;
   };
   struct Summary {
-    Aabb box;
+    PhysicsAabb box;
     std::uint32_t solid, trigger;
   };
   // Splits items [begin, end) into up to four groups at centroid medians; returns the node made.

@@ -56,7 +56,7 @@ void TriggerTracker::Update(const ColliderSet& set, const LayerCollisionMatrix& 
     if (!p.trigger && !solidsSearch) continue;
     // A solid collider only cares about triggers; a trigger about everything.
     const LeafFilter filter = p.trigger ? LeafFilter::All : LeafFilter::Trigger;
-    const Aabb box = p.bounds.Swept(set.Sweep(p));
+    const PhysicsAabb box = p.bounds.Swept(set.Sweep(p));
     set.Query(box, layers.Row(p.layer), filter, [&](int other) {
       Test(set, id.slot, other);
       return true;

@@ -35,16 +35,16 @@ WorldShape MakeWorldShape(ShapeKind kind, const ShapeParams& p, const Mat4& m) {
   return s;
 }
 
-Aabb BoundsOf(const WorldShape& s) {
+PhysicsAabb BoundsOf(const WorldShape& s) {
   switch (s.kind) {
-    case ShapeKind::Sphere: return Aabb::Around(s.center, Vec3(s.radius));
-    case ShapeKind::Capsule: return Aabb::Around(s.center, glm::abs(s.halfSegment) + Vec3(s.radius));
+    case ShapeKind::Sphere: return PhysicsAabb::Around(s.center, Vec3(s.radius));
+    case ShapeKind::Capsule: return PhysicsAabb::Around(s.center, glm::abs(s.halfSegment) + Vec3(s.radius));
     case ShapeKind::Box: {
       const glm::mat3& r = s.axes;
       Vec3 e;
       for (int i = 0; i < 3; ++i)
         e[i] = std::fabs(r[0][i]) * s.half.x + std::fabs(r[1][i]) * s.half.y + std::fabs(r[2][i]) * s.half.z;
-      return Aabb::Around(s.center, e);
+      return PhysicsAabb::Around(s.center, e);
     }
   }
   return {};

@@ -37,7 +37,7 @@ struct WorldShape {
 // Places the authored shape with the object's local-to-world matrix (position, rotation, scale).
 WorldShape MakeWorldShape(ShapeKind kind, const ShapeParams& p, const Mat4& localToWorld);
 
-Aabb BoundsOf(const WorldShape& s);
+PhysicsAabb BoundsOf(const WorldShape& s);
 
 // The point of the shape nearest to p (p itself when inside).
 Vec3 ClosestPoint(const WorldShape& s, const Vec3& p);

@@ -57,6 +57,18 @@ void RenderAssets::RegisterBuiltins() {
   AddMaterial(builtin::kGold, Look(Rgb(255, 204, 50)));
   AddMaterial(builtin::kFinishChecker, Pattern(Rgb(250, 250, 250), Rgb(30, 30, 36), MaterialPattern::Checker, {8, 2}));
   AddMaterial(builtin::kHelicopter, Look(Rgb(86, 150, 92)));
+  // The squad's body colours by number, 1 to 2048: a glance tells the numbers apart.
+  static constexpr struct {
+    const char* name;
+    int r, g, b;
+  } kSquadNumbers[] = {
+      {"squad_1", 150, 200, 255},   {"squad_2", 52, 140, 255},    {"squad_4", 30, 196, 214},
+      {"squad_8", 48, 190, 100},    {"squad_16", 160, 210, 40},   {"squad_32", 255, 208, 36},
+      {"squad_64", 255, 146, 28},   {"squad_128", 255, 92, 128},  {"squad_256", 214, 66, 200},
+      {"squad_512", 146, 78, 240},  {"squad_1024", 82, 58, 196},  {"squad_2048", 236, 172, 16},
+  };
+  for (const auto& n : kSquadNumbers) AddMaterial(n.name, Look(Rgb(n.r, n.g, n.b)));
+
   Material glass = Look(Rgb(170, 225, 255, 110));
   glass.transparent = true;
   AddMaterial(builtin::kGlass, glass);

@@ -54,6 +54,23 @@ TEST_F(BulletFixture, LooksAheadTwoStepLengthsAndIsRemovedAtTheEndOfTheHitFrame)
   }
 }
 
+// Kill zones and the squad's bullets are triggers: a player bullet's look-ahead passes through them
+// and stops on what stands behind.
+TEST_F(BulletFixture, TheLookAheadPassesThroughTriggers) {
+  tf::SceneObject* zone = w.CreateObject("kill zone");
+  zone->transform.SetPosition({0, 0, 2});
+  auto* box = w.AddComponent<tf::BoxCollider>(*zone);
+  box->size = {4, 4, 0.5f};
+  box->isTrigger = true;
+  Wall(6);
+  Projectile* p = Fire();
+  tf::Ref<tf::SceneObject> bullet(&p->Owner());
+  w.Frame(0.02f);
+  EXPECT_TRUE(bullet) << "stopped on the trigger";
+  for (int i = 0; i < 5 && bullet; ++i) w.Frame(0.02f);
+  EXPECT_FALSE(bullet) << "the wall behind stops it, long before its lifetime";
+}
+
 TEST_F(BulletFixture, ABulletThatHitsNothingIsRemovedAfterItsLifetime) {
   Projectile* p = Fire();
   tf::Ref<tf::SceneObject> bullet(&p->Owner());

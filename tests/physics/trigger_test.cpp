@@ -1,7 +1,9 @@
 // Trigger contacts: once per overlap start, both sides, switched-off colliders, layers, sweeping.
 #include <vector>
 
+#include "platform/core/layers.h"
 #include "platform/core/log.h"
+#include "platform/physics/physics_config.h"
 #include "tests/physics/physics_fixture.h"
 
 namespace tf::test {
@@ -342,3 +344,49 @@ TEST_F(TriggerFixture, LayerChangedAtRunTimeIsSeenAtTheNextStep) {
 
 }  // namespace
 }  // namespace tf::test
+
+namespace tf {
+namespace {
+
+// The project's layer pairs: the squad's bullets never touch the squad or each other; a broken file
+// changes nothing and names what is wrong.
+TEST(PhysicsConfig, LayerPairsFromTheConfigFile) {
+  // The project's names for the layers the file uses (assets/config/layers.json).
+  Layers::SetName(10, "Stickman");
+  Layers::SetName(11, "Enemy");
+  Layers::SetName(13, "Bullet");
+  Layers::SetName(14, "KillZone");
+  PhysicsWorld physics;
+  ASSERT_TRUE(LoadPhysicsConfig(physics, "assets/config/physics.json"));
+  const int bullet = Layers::IndexOf("Bullet"), stickman = Layers::IndexOf("Stickman"), enemy = Layers::IndexOf("Enemy");
+  EXPECT_FALSE(physics.GetLayerCollision(bullet, stickman));
+  EXPECT_FALSE(physics.GetLayerCollision(bullet, bullet));
+  EXPECT_TRUE(physics.GetLayerCollision(bullet, enemy));
+
+  struct Case {
+    const char* text;
+    const char* error;
+  };
+  const Case cases[] = {
+      {R"({"ignoreCollisions": [["Bullet", "Nowhere"]]})", "ignoreCollisions[0]: unknown layer \"Nowhere\""},
+      {R"({"ignoreCollisions": [["Bullet"]]})", "ignoreCollisions[0]: expected two layer names"},
+      {R"({"ignore": []})", "expected {\"ignoreCollisions\""},
+      {R"({"ignoreCollisions": [], "extra": 1})", "unknown key \"extra\""},
+  };
+  for (const Case& c : cases) {
+    LogCapture log;
+    PhysicsWorld w;
+    w.SetLayerCollision(enemy, enemy, false);
+    EXPECT_FALSE(ApplyPhysicsConfig(w, nlohmann::json::parse(c.text), "physics.json")) << c.text;
+    EXPECT_TRUE(log.Contains(std::string("physics: physics.json: ") + c.error)) << testing::PrintToString(log.Lines());
+    EXPECT_FALSE(w.GetLayerCollision(enemy, enemy)) << "a broken file changes nothing";
+  }
+  // No file: every pair collides.
+  PhysicsWorld none;
+  EXPECT_TRUE(LoadPhysicsConfig(none, "tests/fixtures/content/no_such_physics.json"));
+  EXPECT_TRUE(none.GetLayerCollision(bullet, stickman));
+  Layers::Reset();
+}
+
+}  // namespace
+}  // namespace tf

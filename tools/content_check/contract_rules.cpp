@@ -16,6 +16,8 @@ constexpr ContractRule kRules[] = {
     {"pathDuration", RuleScope::MainScene, CheckPathDurations},
     {"pathEnd", RuleScope::MainScene, CheckPathEnds},
     {"leader", RuleScope::MainScene, CheckLeaders},
+    {"mergeList", RuleScope::MainScene, CheckMergeLists},
+    {"layerPairs", RuleScope::MainScene, CheckLayerPairs},
     {"jumpPoint", RuleScope::MainScene, CheckJumpPoints},
     {"environment", RuleScope::MainScene, CheckEnvironment},
     {"winPanel", RuleScope::MainScene, CheckWinPanel},

@@ -17,11 +17,13 @@ void CheckStages(RuleContext& c);
 void CheckJumpPoints(RuleContext& c);
 void CheckEnvironment(RuleContext& c);
 
-// rules_squads.cpp: the squad groups and their paths.
+// rules_squads.cpp: the squad groups, their paths and merge lists, the squad bullets' layer pairs.
 void CheckSquadPaths(RuleContext& c);
 void CheckPathDurations(RuleContext& c);
 void CheckPathEnds(RuleContext& c);
 void CheckLeaders(RuleContext& c);
+void CheckMergeLists(RuleContext& c);
+void CheckLayerPairs(RuleContext& c);
 
 // rules_panels.cpp: the interface objects the controller reaches by child index.
 void CheckWinPanel(RuleContext& c);

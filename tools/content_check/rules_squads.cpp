@@ -1,7 +1,12 @@
-// Rules on the squad groups: their path animations, the path's end event and the leader's slot.
+// Rules on the squad groups: their path animations, the path's end event, the leader's slot, the merge
+// list, and the layer pairs that keep the squad's bullets off the squad.
 #include <glm/geometric.hpp>
 
 #include "game/flow/game_controller.h"
+#include "game/squad/stickman_controller.h"
+#include "game/squad/stickman_group.h"
+#include "platform/core/layers.h"
+#include "platform/physics/physics_world.h"
 #include "platform/tween/path_animation.h"
 #include "tools/content_check/contract_lookups.h"
 #include "tools/content_check/rules.h"
@@ -87,6 +92,44 @@ void CheckLeaders(RuleContext& c) {
     const tf::Vec3 at = leader->transform.LocalPosition();
     if (!(glm::length(at) <= kLeaderTolerance))
       c.Fail(leader, Squad(s) + "'s leader stands at " + Describe(at) + "; it must stand at the group's origin");
+  }
+}
+
+}  // namespace twofold::check
+
+namespace twofold::check {
+
+void CheckMergeLists(RuleContext& c) {
+  for (const StickmanGroup* group : c.Components<StickmanGroup>()) {
+    const tf::SceneObject* at = &group->Owner();
+    if (group->_stickman2048.empty()) c.Fail(at, "StickmanGroup._stickman2048 is empty; no merge could be made");
+    for (std::size_t k = 0; k < group->_stickman2048.size(); ++k) {
+      const std::string entry = "StickmanGroup._stickman2048[" + std::to_string(k) + "]";
+      const tf::SceneObject* t = group->_stickman2048[k].Get();
+      const StickmanController* unit = t ? t->GetComponent<StickmanController>() : nullptr;
+      if (!unit) {
+        c.Fail(at, entry + " is not a stickman template; the entries run without gaps");
+        continue;
+      }
+      const int want = 1 << (k + 1);
+      if (unit->_headNumber != want)
+        c.Fail(at, entry + " is numbered " + std::to_string(unit->_headNumber) + "; entry " + std::to_string(k) +
+                       " must be numbered " + std::to_string(want));
+    }
+  }
+}
+
+void CheckLayerPairs(RuleContext& c) {
+  // Only a scene with a squad has squad bullets to keep off it.
+  if (c.Roots().empty() || c.Components<StickmanGroup>().empty()) return;
+  const auto* physics = c.Roots().front()->GetWorld().GetModule<tf::PhysicsWorld>();
+  if (!physics) return;
+  const int bullet = tf::Layers::IndexOf("Bullet");
+  for (const char* other : {"Stickman", "Bullet"}) {
+    const int layer = tf::Layers::IndexOf(other);
+    if (bullet < 0 || layer < 0 || physics->GetLayerCollision(bullet, layer))
+      c.Fail(nullptr, std::string("layers \"Bullet\" and \"") + other +
+                          "\" collide; config/physics.json must keep the squad's bullets off the squad");
   }
 }
 

@@ -1,6 +1,7 @@
-"""The twenty obstacle layouts: each paints its own road markings and number; obstacles go in later."""
+"""The twenty obstacle layouts: each paints its own road markings and number and places its obstacles."""
 
 from builders import instance, obj, part
+from health_blocks import barrel, hex_with_captive
 from measures import STAGES, stage_of_layout
 from props_obstacles import layout_props
 
@@ -60,6 +61,41 @@ PRACTICE_TARGETS = {
 }
 
 
+# Hex blocks (x, z, captive number, shots) and barrels (x, z, shots) in the order the squad meets them.
+# Shot open in that order against a leader numbered 2, the captives make merges: a captive joins on
+# its block's side of the row (x >= 0 is the right), so equal numbers meet their inner neighbour.
+HEX, BARREL = "hex", "barrel"
+OBSTACLES = {
+    # 2 -> 4 -> 8, then 2 beside the 8, 2 on the left, and a 2 that merges with the first into a 4.
+    1: [(HEX, 1.6, 34, 2, 2), (HEX, -1.6, 46, 4, 3), (BARREL, 1.8, 56, 3), (HEX, 1.6, 64, 2, 2),
+        (HEX, -1.6, 72, 2, 2), (HEX, 1.6, 80, 2, 2)],
+    # 2 -> 4; a 2 beside it; a third 2 chains: 2 + 2 = 4 beside the 4, 4 + 4 = 8. Then 1 + 1 = 2, 2 + 2 = 4.
+    2: [(HEX, 1.6, 24, 2, 2), (HEX, 1.6, 38, 2, 2), (HEX, 1.6, 52, 2, 3), (BARREL, -1.8, 62, 3),
+        (HEX, -1.6, 72, 1, 1), (HEX, -1.6, 84, 1, 1), (HEX, -1.6, 96, 2, 2)],
+    # Doubling at the centre: 2 -> 4 -> 8 -> 16 -> 32, from both sides.
+    3: [(HEX, -1.6, 24, 2, 2), (HEX, 1.6, 36, 4, 3), (HEX, -1.6, 50, 8, 4), (BARREL, 1.8, 62, 4),
+        (HEX, 1.6, 76, 16, 5)],
+    # 2 -> 4 -> 8 -> 16; a right wing 2, 2 + 2 = 4, 4 + 4 = 8 beside the 16; 16 + 16 = 32 from the left.
+    4: [(HEX, 1.6, 24, 2, 2), (HEX, 1.6, 38, 4, 3), (BARREL, -1.8, 50, 3), (HEX, -1.6, 60, 8, 4),
+        (HEX, 1.6, 76, 2, 2), (HEX, 1.6, 90, 2, 2), (HEX, 1.6, 104, 4, 3), (HEX, -1.6, 118, 16, 5)],
+    # 1, then 1 + 1 = 2 chains into 2 + 2 = 4 at the centre; then 8, 16, 32, 64, 128.
+    5: [(HEX, -1.6, 24, 1, 1), (HEX, -1.6, 34, 1, 1), (HEX, 1.6, 48, 4, 3), (BARREL, 1.8, 60, 4),
+        (HEX, 1.6, 72, 8, 4), (HEX, -1.6, 88, 16, 5), (HEX, 1.6, 104, 32, 6), (HEX, -1.6, 120, 64, 6)],
+}
+
+
+def obstacles(i):
+    placed = []
+    for k, o in enumerate(OBSTACLES.get(i, [])):
+        if o[0] == HEX:
+            _, x, z, number, shots = o
+            placed.append(hex_with_captive("Hex %d" % k, (x, 0, z), number, shots, uid="l%d_%d" % (i, k)))
+        else:
+            _, x, z, shots = o
+            placed.append(barrel("Barrel %d" % k, (x, 0, z), shots))
+    return placed
+
+
 PATTERNS = [("Chevron", chevron), ("Crossing", zebra), ("Dots", dots), ("Diamond", diamond)]
 
 
@@ -109,6 +145,9 @@ def layout(i):
     props = layout_props(i)
     if props:
         children.append(props)
+    blocks = obstacles(i)
+    if blocks:
+        children.append(obj("Obstacles", children=blocks))
     return obj("Layout %02d" % i, active=False, children=children)
 
 

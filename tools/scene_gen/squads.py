@@ -1,7 +1,8 @@
-"""The four squad groups: each runs its stage's road on a path and holds the leader at slot 0."""
+"""The four squad groups: each runs its stage's road on a path, holds the leader at slot 0 and merges its row."""
 
-from builders import comp, event, instance, obj
+from builders import comp, event, obj
 from measures import STAGES
+from stickmen import leader, merge_list
 
 
 def path_waypoints(length):
@@ -20,9 +21,9 @@ def squad(s, controller_id):
         "autoplay": False,
         "onEnd": [event(controller_id, "StickmanEndPath")],
     })
-    leader = instance("squad_stickman", "Leader", overrides={"Number/WorldText.text": "2"})
-    return obj("Squad %d" % (s - 1), id="squad%d" % (s - 1), layer="Stickman", active=False, comps=[path],
-               children=[leader])
+    group = comp("StickmanGroup", {"_stickman2048": merge_list()})
+    return obj("Squad %d" % (s - 1), id="squad%d" % (s - 1), layer="Stickman", active=False, comps=[path, group],
+               children=[leader()])
 
 
 def squads(controller_id):

@@ -1,41 +1,12 @@
-"""The templates the scenes place: the squad stickman, the guns and bullets, and the low-poly scenery props."""
+"""The templates the scenes place: the stickmen, the health blocks, the guns and bullets, and the low-poly scenery props."""
 
 from builders import box_collider, comp, obj, part
 from guns import gun_template_makers
+from health_blocks import health_block_template_makers
 from layouts import marking_template_makers
 from props_obstacles import obstacle_template_makers
 from stages import stage_template_makers
-
-# Triggers the stickman code fires, and the states behind them (state names the figure renderer poses).
-STICKMAN_STATES = [
-    {"name": "idle", "length": 1.6, "loop": True},
-    {"name": "run", "length": 0.62, "loop": True},
-    {"name": "joinRun", "length": 0.5, "loop": True},
-    {"name": "finish", "length": 1.2, "loop": True},
-    {"name": "jump", "length": 0.8},
-    {"name": "victory", "length": 1.0, "loop": True},
-]
-STICKMAN_TRANSITIONS = [
-    {"fromAnyState": True, "to": "run", "trigger": "running"},
-    {"fromAnyState": True, "to": "joinRun", "trigger": "runningToGroup"},
-    {"fromAnyState": True, "to": "finish", "trigger": "finishPath"},
-    {"fromAnyState": True, "to": "jump", "trigger": "jump"},
-    {"from": "jump", "to": "victory", "exitTime": 1},
-]
-
-
-def squad_stickman():
-    # Child 0 is the body (the wipe-out hides it, and the stickman's gun goes under it); child 1 the number.
-    return obj("Stickman", layer="Stickman", comps=[
-        comp("Animator", {"states": STICKMAN_STATES, "transitions": STICKMAN_TRANSITIONS, "defaultState": "idle"}),
-    ], children=[
-        obj("Body", comps=[comp("FigureRenderer", {"kind": "stickman", "hasGun": True, "material": "squad_blue",
-                                                   "blobShadow": True})]),
-        obj("Number", pos=(0, 1.32, 0), comps=[
-            comp("WorldText", {"text": "2", "fontSize": 64, "color": "#ffffff", "outline": True,
-                               "outlineColor": "#12306b", "referenceDistance": 8})]),
-    ])
-
+from stickmen import stickman_template_makers
 
 def tree_round():
     return obj("Tree", children=[
@@ -234,7 +205,6 @@ def crate_stack():
 
 
 TEMPLATES = {
-    "squad_stickman": squad_stickman,
     "prop_tree": tree_round,
     "prop_pine": pine,
     "prop_cactus": cactus,
@@ -260,6 +230,8 @@ TEMPLATES = {
 }
 
 
+TEMPLATES.update(stickman_template_makers())
+TEMPLATES.update(health_block_template_makers())
 TEMPLATES.update(gun_template_makers())
 TEMPLATES.update(stage_template_makers())
 TEMPLATES.update(marking_template_makers())
