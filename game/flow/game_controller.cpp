@@ -2,7 +2,9 @@
 // scene switches.
 #include "game/flow/game_controller.h"
 
+#include "game/enemies/enemy_creator.h"
 #include "game/flow/progress_keys.h"
+#include "game/squad/stickman_shooter.h"
 #include "game/shooting/shooter.h"
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_source.h"
@@ -50,6 +52,7 @@ void GameController::Declare(tf::TypeBuilder<GameController>& t) {
   t.Field("_cashRegisterClip", &GameController::_cashRegisterClip);
   t.Field("_gameLoseClip", &GameController::_gameLoseClip);
   t.Field("_gameWinClip", &GameController::_gameWinClip);
+  t.Field("_enemyCreator", &GameController::_enemyCreator);
   t.Field("_beforeStartPanel", &GameController::_beforeStartPanel).Required();
   t.Field("_inGamePanel", &GameController::_inGamePanel).Required();
   t.Field("_gameWinPanel", &GameController::_gameWinPanel).Required();
@@ -194,7 +197,21 @@ void GameController::StartGame() {
   tweens.Play("cameraRotate");
 }
 
-void GameController::EnemyDead() { --totalEnemyNumber; }
+void GameController::StartStickmanGetTarget() {
+  if (tf::SceneObject* leader = _stickman.Get()) StartLeaderTargetLookEnemy(*leader);
+}
+
+void GameController::EnemyDead() {
+  --totalEnemyNumber;
+  // Zero or below: a report too many must neither skip the finale nor start it twice.
+  if (totalEnemyNumber <= 0 && endPath) LevelClear();
+}
+
+void GameController::LevelClear() {
+  if (levelCleared_) return;
+  levelCleared_ = true;
+  // The finale routine (StickmanFinishRun) starts here once the finale is part of the game.
+}
 
 void GameController::StickmanEndPath() {
   endPath = true;
@@ -210,6 +227,7 @@ void GameController::StickmanEndPath() {
       if (auto* animator = group->Child(i)->GetComponent<tf::Animator>()) animator->SetTrigger("finishPath");
   }
   StartRoutine(EndPathCameraMove());
+  if (totalEnemyNumber <= 0) LevelClear();
 }
 
 void GameController::GameWin() {

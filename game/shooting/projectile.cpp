@@ -1,6 +1,7 @@
 // Bullet flight, look-ahead, the tag table and impact effects.
 #include "game/shooting/projectile.h"
 
+#include "game/enemies/enemy_controller.h"
 #include "game/flow/progress_keys.h"
 #include "platform/camera/camera.h"
 #include "platform/core/layers.h"
@@ -75,7 +76,12 @@ void Projectile::HandleHit(const tf::RaycastHit& hit) {
   if (object) {
     const TagRule& rule = RuleFor(*object);
     tf::SceneObject* holder = rule.onParent ? object->Parent() : object;
-    (void)holder;  // the targets' own components take the hit once they exist in the game
+    auto* enemy = holder ? holder->GetComponent<EnemyController>() : nullptr;
+    if (rule.target == HitTarget::Enemy && enemy) {
+      enemy->GetHit(1, true);  // the enemy applies the stored damage level instead of the 1
+    } else if (rule.target == HitTarget::HeadShot && enemy) {
+      enemy->GetHeadShot();
+    }
     if (!rule.showImpact) impactPsPlay = false;
   }
   if (impactPsPlay) ShowImpact(hit.point);
@@ -100,7 +106,9 @@ void Projectile::OnTriggerContact(tf::Collider& other) {
     world.Destroy(effect, 1.0f);
   }
   world.Destroy(&Owner());
-  (void)other;  // an enemy's body takes the damage once enemies exist in the game
+  if (other.Owner().CompareTag("Enemy")) {
+    if (auto* enemy = other.GetComponent<EnemyController>()) enemy->GetHit(damage, false);
+  }
 }
 
 }  // namespace twofold

@@ -1,6 +1,7 @@
 // One authored state of an animator: how long it plays, whether it loops, how fast.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "platform/core/component.h"
 #include "platform/core/type_info.h"
@@ -13,12 +14,15 @@ struct AnimatorState {
   float length = 1;  // seconds of one play at speed 1
   bool loop = false;
   float speed = 1;
+  // Names of registered state hooks (StateHookTypes) told when this state is entered and left.
+  std::vector<std::string> hooks;
 
   static void Declare(TypeBuilder<AnimatorState>& t) {
     t.Field("name", &AnimatorState::name);
     t.Field("length", &AnimatorState::length);
     t.Field("loop", &AnimatorState::loop);
     t.Field("speed", &AnimatorState::speed);
+    t.Field("hooks", &AnimatorState::hooks);
   }
 };
 

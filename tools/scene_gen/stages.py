@@ -1,6 +1,7 @@
 """The four level stages: road, kerbs, markings, finish with helipad and helicopter, roadside props."""
 
 from builders import box_collider, instance, obj, part, tween
+from enemies import spawner
 from measures import (FINISH_EXTRA, HELICOPTER_LOCAL, HELICOPTER_TARGET_LOCAL, JUMP_X, KERB_WIDTH, KERB_X,
                     ROAD_HALF_WIDTH, ROAD_START_Z, STAGES, TILE_LENGTH)
 
@@ -242,7 +243,9 @@ def roadside(length, stage):
 def stage(s):
     info = STAGES[s]
     length = info["length"]
-    return obj("Stage %d %s" % (s, info["name"]), active=False, children=[road(length, s), roadside(length, s)])
+    # Child 2: the stage's enemy spawner, which only the active stage runs.
+    return obj("Stage %d %s" % (s, info["name"]), active=False, children=[
+        road(length, s), roadside(length, s), spawner(length, info["duration"], "gameController")])
 
 
 def stage_template_makers():

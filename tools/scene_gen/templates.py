@@ -1,6 +1,7 @@
 """The templates the scenes place: the squad stickman, the guns and bullets, and the low-poly scenery props."""
 
 from builders import box_collider, comp, obj, part
+from enemies import enemy_template_makers
 from guns import gun_template_makers
 from layouts import marking_template_makers
 from stages import stage_template_makers
@@ -27,6 +28,7 @@ def squad_stickman():
     # Child 0 is the body (the wipe-out hides it, and the stickman's gun goes under it); child 1 the number.
     return obj("Stickman", layer="Stickman", comps=[
         comp("Animator", {"states": STICKMAN_STATES, "transitions": STICKMAN_TRANSITIONS, "defaultState": "idle"}),
+        comp("CapsuleCollider", {"center": [0, 0.45, 0], "radius": 0.2, "height": 0.9}),
     ], children=[
         obj("Body", comps=[comp("FigureRenderer", {"kind": "stickman", "hasGun": True, "material": "squad_blue",
                                                    "blobShadow": True})]),
@@ -260,6 +262,7 @@ TEMPLATES = {
 
 
 TEMPLATES.update(gun_template_makers())
+TEMPLATES.update(enemy_template_makers())
 TEMPLATES.update(stage_template_makers())
 TEMPLATES.update(marking_template_makers())
 
