@@ -28,7 +28,8 @@ def squad_stickman():
     # Child 0 is the body (the wipe-out hides it, and the stickman's gun goes under it); child 1 the number.
     return obj("Stickman", layer="Stickman", comps=[
         comp("Animator", {"states": STICKMAN_STATES, "transitions": STICKMAN_TRANSITIONS, "defaultState": "idle"}),
-        comp("CapsuleCollider", {"center": [0, 0.45, 0], "radius": 0.2, "height": 0.9}),
+        # What the enemies' probe finds; kept low, so the player's shots pass over the squad's heads.
+        comp("CapsuleCollider", {"center": [0, 0.2, 0], "radius": 0.2, "height": 0.4}),
     ], children=[
         obj("Body", comps=[comp("FigureRenderer", {"kind": "stickman", "hasGun": True, "material": "squad_blue",
                                                    "blobShadow": True})]),
