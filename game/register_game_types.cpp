@@ -2,6 +2,9 @@
 #include "game/register_game_types.h"
 
 #include "game/ads/ads_manager.h"
+#include "game/enemies/enemy_animation_events.h"
+#include "game/enemies/enemy_controller.h"
+#include "game/enemies/enemy_creator.h"
 #include "game/flow/camera_follow.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/level_manager.h"
@@ -16,6 +19,8 @@
 #include "game/shooting/shooter.h"
 #include "game/squad/stickman_controller.h"
 #include "game/squad/stickman_group.h"
+#include "game/squad/stickman_shooter.h"
+#include "platform/anim/animator_state_hook.h"
 #include "platform/core/type_info.h"
 
 namespace twofold {
@@ -36,6 +41,11 @@ void RegisterGameTypes() {
   tf::TypeRegistry::Add(tf::TypeOf<StickmanGroup>());
   tf::TypeRegistry::Add(tf::TypeOf<HexControl>());
   tf::TypeRegistry::Add(tf::TypeOf<RollingBarrel>());
+  tf::TypeRegistry::Add(tf::TypeOf<StickmanShooter>());
+  tf::TypeRegistry::Add(tf::TypeOf<EnemyCreator>());
+  tf::TypeRegistry::Add(tf::TypeOf<EnemyController>());
+  static EnemyAnimationEvents enemyAnimationEvents;
+  tf::StateHookTypes::Add(EnemyAnimationEvents::kHookName, &enemyAnimationEvents);
 }
 
 }  // namespace twofold

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "game/enemies/enemy_creator.h"
 #include "platform/anim/animator.h"
 #include "platform/camera/camera.h"
 #include "platform/camera/camera_driver.h"
@@ -75,6 +76,12 @@ void GameController::EnableCameraBrain(float /*duration*/) {
   if (tf::Camera* main = tf::Camera::Main()) {
     if (auto* driver = main->Owner().GetComponent<tf::CameraDriver>()) driver->SetEnabled(true);
   }
+  if (!_enemyCreator) {
+    if (tf::SceneObject* spawner = GetWorld().FindWithTag("enemyCreator"))
+      _enemyCreator = spawner->GetComponent<EnemyCreator>();
+  }
+  tf::PathAnimation* p = SquadPath();
+  if (EnemyCreator* creator = _enemyCreator.Get(); creator && p) creator->StartClass(p->Length(), p->Duration());
   tf::Tweens(GetWorld()).Play("stickmanPath");
   if (tf::SceneObject* leader = _stickman.Get()) {
     if (auto* animator = leader->GetComponent<tf::Animator>()) animator->SetTrigger("running");

@@ -3,7 +3,9 @@
 #include "game/flow/game_controller.h"
 
 #include "game/ads/ads_manager.h"
+#include "game/enemies/enemy_creator.h"
 #include "game/flow/progress_keys.h"
+#include "game/squad/stickman_shooter.h"
 #include "game/shooting/shooter.h"
 #include "game/squad/stickman_controller.h"
 #include "platform/anim/animator.h"
@@ -52,6 +54,7 @@ void GameController::Declare(tf::TypeBuilder<GameController>& t) {
   t.Field("_cashRegisterClip", &GameController::_cashRegisterClip);
   t.Field("_gameLoseClip", &GameController::_gameLoseClip);
   t.Field("_gameWinClip", &GameController::_gameWinClip);
+  t.Field("_enemyCreator", &GameController::_enemyCreator);
   t.Field("_beforeStartPanel", &GameController::_beforeStartPanel).Required();
   t.Field("_inGamePanel", &GameController::_inGamePanel).Required();
   t.Field("_gameWinPanel", &GameController::_gameWinPanel).Required();
@@ -202,7 +205,17 @@ void GameController::StartStickmanGetTarget() {
   if (auto* unit = leader ? leader->GetComponent<StickmanController>() : nullptr) unit->StartTargetLookEnemy(false);
 }
 
-void GameController::EnemyDead() { --totalEnemyNumber; }
+void GameController::EnemyDead() {
+  --totalEnemyNumber;
+  // Zero or below: a report too many must neither skip the finale nor start it twice.
+  if (totalEnemyNumber <= 0 && endPath) LevelClear();
+}
+
+void GameController::LevelClear() {
+  if (levelCleared_) return;
+  levelCleared_ = true;
+  // The finale routine (StickmanFinishRun) starts here once the finale is part of the game.
+}
 
 void GameController::StickmanEndPath() {
   endPath = true;
@@ -218,6 +231,7 @@ void GameController::StickmanEndPath() {
       if (auto* animator = group->Child(i)->GetComponent<tf::Animator>()) animator->SetTrigger("finishPath");
   }
   StartRoutine(EndPathCameraMove());
+  if (totalEnemyNumber <= 0) LevelClear();
 }
 
 void GameController::GameWin() {

@@ -24,6 +24,7 @@ class PathAnimation;
 
 namespace twofold {
 
+class EnemyCreator;
 class Shooter;
 
 class GameController : public tf::Component {
@@ -50,6 +51,8 @@ class GameController : public tf::Component {
   tf::LayerMask layerMask;
   tf::Ref<tf::AudioSource> _audioSource;
   tf::AssetRef<tf::AudioClip> _clickClip, _upgradeClickClip, _cashRegisterClip, _gameLoseClip, _gameWinClip;
+  // The spawner; when the scene leaves it unset, the active stage's spawner (tagged "enemyCreator").
+  tf::Ref<EnemyCreator> _enemyCreator;
   tf::Ref<tf::SceneObject> _beforeStartPanel, _inGamePanel, _gameWinPanel;
   tf::Ref<tf::Slider> _sliderLevel;
   tf::Ref<tf::SceneObject> _crosshair;  // the crosshair graphic
@@ -97,7 +100,7 @@ class GameController : public tf::Component {
   // ---- level flow ----
   void SetLevels();
   void StartGame();
-  // The leader starts aiming and firing (when enemy spawning begins).
+  // The leader starts aiming and firing; called once by the spawner when its release begins.
   void StartStickmanGetTarget();
   void EnemyDead();
   void StickmanEndPath();
@@ -105,6 +108,8 @@ class GameController : public tf::Component {
   void GameOver();
   // True once GameWin or GameOver has ended this level play; later calls of either do nothing.
   bool LevelEnded() const { return levelEnded_; }
+  // True once the squad has reached the path end with every enemy dead; it becomes true only once.
+  bool LevelCleared() const { return levelCleared_; }
 
   // ---- camera sequences and the progress bar ----
   tf::Routine SetCameraRot();
@@ -141,7 +146,10 @@ class GameController : public tf::Component {
   // The aiming ray from the main camera through a screen pixel; a hit turns the gun toward it.
   void AimThrough(const tf::Vec2& screenPoint);
   void SetGunGaming(bool on);
+  // The path end with no enemy left: the finale begins here, once whatever the death reports do.
+  void LevelClear();
   bool levelEnded_ = false;
+  bool levelCleared_ = false;
 };
 
 }  // namespace twofold

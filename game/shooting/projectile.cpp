@@ -1,6 +1,7 @@
 // Bullet flight, look-ahead, the tag table and impact effects.
 #include "game/shooting/projectile.h"
 
+#include "game/enemies/enemy_controller.h"
 #include "game/flow/progress_keys.h"
 #include "game/obstacles/chest_controller.h"
 #include "game/obstacles/rolling_grander.h"
@@ -43,6 +44,13 @@ void Dispatch(Projectile::HitTarget target, tf::SceneObject& holder) {
       break;
     case Projectile::HitTarget::Hex:
       if (auto* hex = holder.GetComponent<HexControl>()) hex->GetHit();
+      break;
+    case Projectile::HitTarget::Enemy:
+      // The enemy applies the stored damage level instead of the 1.
+      if (auto* enemy = holder.GetComponent<EnemyController>()) enemy->GetHit(1, true);
+      break;
+    case Projectile::HitTarget::HeadShot:
+      if (auto* enemy = holder.GetComponent<EnemyController>()) enemy->GetHeadShot();
       break;
     default:  // the other targets' components take the hit once they exist in the game
       break;
@@ -127,7 +135,9 @@ void Projectile::OnTriggerContact(tf::Collider& other) {
     world.Destroy(effect, 1.0f);
   }
   world.Destroy(&Owner());
-  (void)other;  // an enemy's body takes the damage once enemies exist in the game
+  if (other.Owner().CompareTag("Enemy")) {
+    if (auto* enemy = other.GetComponent<EnemyController>()) enemy->GetHit(damage, false);
+  }
 }
 
 }  // namespace twofold

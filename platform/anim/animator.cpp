@@ -32,6 +32,21 @@ void Animator::Rebuild() {
   stateTime_ = 0;
   pendingEnter_ = current_ >= 0;
   for (Hook& h : hooks_) h.stateId = graph_.FindState(h.state);
+  AttachContentHooks();
+}
+
+void Animator::AttachContentHooks() {
+  hooks_.erase(std::remove_if(hooks_.begin(), hooks_.end(), [](const Hook& h) { return h.fromContent; }), hooks_.end());
+  for (const AnimatorState& s : states) {
+    for (const std::string& name : s.hooks) {
+      AnimatorStateHook* hook = StateHookTypes::Find(name);
+      if (!hook) {
+        AnimError({"unknown state hook \"", name, "\" on state \"", s.name, "\", ", Owner().Path()});
+        continue;
+      }
+      hooks_.push_back({s.name, graph_.FindState(s.name), hook, true});
+    }
+  }
 }
 
 // ---- triggers ---------------------------------------------------------------------------------------
@@ -122,7 +137,7 @@ void Animator::AddStateHook(std::string_view stateName, AnimatorStateHook* hook)
   const int id = graph_.FindState(stateName);
   if (id < 0)
     AnimError({"state hook for unknown state \"", stateName, "\", ", Owner().Path()});
-  hooks_.push_back({std::string(stateName), id, hook});
+  hooks_.push_back({std::string(stateName), id, hook, false});
 }
 
 void Animator::RemoveStateHook(AnimatorStateHook* hook) {

@@ -24,8 +24,9 @@ class AnimatorSystem;
 // through its third play.
 //
 // The controller is compiled from the fields at creation (or at first use when the fields were
-// filled in after that); call Rebuild() after changing them later. State hooks are not fields: a
-// clone does not inherit them, so attach them in a creation step.
+// filled in after that); call Rebuild() after changing them later. Hooks named by the states'
+// `hooks` field come with every clone; hooks added by code are not fields, so a clone does not
+// inherit them: attach those in a creation step.
 class Animator : public Component {
   TF_COMPONENT(Animator, Component)
  public:
@@ -81,6 +82,7 @@ class Animator : public Component {
     std::string state;
     int stateId;
     AnimatorStateHook* hook;
+    bool fromContent;  // named by a state's `hooks`: replaced on every rebuild
   };
 
   void EnsureBuilt() const {
@@ -88,6 +90,7 @@ class Animator : public Component {
   }
   int LocalTrigger(int triggerId) const;
   void ChangeState(int to);
+  void AttachContentHooks();
   void RunHooks(int state, bool enter);
   // The state's enter hooks, then its authored enter events.
   void RunEnter(int state);

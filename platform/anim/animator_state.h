@@ -2,6 +2,7 @@
 // starts when entered.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "platform/core/component.h"
 #include "platform/core/scene_event.h"
@@ -19,6 +20,8 @@ struct AnimatorState {
   // without a figure (a lid, a door) plays its authored tween or effect for the state. Targets
   // inside a cloned tree point at the clone's own components.
   SceneEventList onEnter;
+  // Names of registered state hooks (StateHookTypes) told when this state is entered and left.
+  std::vector<std::string> hooks;
 
   static void Declare(TypeBuilder<AnimatorState>& t) {
     t.Field("name", &AnimatorState::name);
@@ -26,6 +29,7 @@ struct AnimatorState {
     t.Field("loop", &AnimatorState::loop);
     t.Field("speed", &AnimatorState::speed);
     t.Field("onEnter", &AnimatorState::onEnter);
+    t.Field("hooks", &AnimatorState::hooks);
   }
 };
 

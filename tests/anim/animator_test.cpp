@@ -492,5 +492,42 @@ TEST(TriggerNamesTest, IdsAreStableAndFindNeverAdds) {
   EXPECT_EQ(TriggerNames::Name(-1), "");
 }
 
+// A hook named in content: shared, told which object's animator entered or left its state.
+struct NamedHook : AnimatorStateHook {
+  std::vector<std::string> log;
+  void OnStateEnter(SceneObject& o) override { log.push_back("enter " + o.Name()); }
+  void OnStateExit(SceneObject& o) override { log.push_back("exit " + o.Name()); }
+};
+
+TEST_F(AnimatorTest, HooksNamedByAStateComeWithEveryCloneAndUnknownNamesAreLocated) {
+  static NamedHook hook;
+  hook.log.clear();
+  StateHookTypes::Add("TestHold", &hook);
+  SceneObject* tmpl = world.MakeTemplate("enemyTemplate");
+  auto* t = world.AddComponent<Animator>(*tmpl);
+  FillEnemy(*t);
+  t->states[2].hooks = {"TestHold"};
+  Animator* a = world.Clone(*tmpl)->GetComponent<Animator>();
+  a->Owner().SetName("first");
+  Animator* b = world.Clone(*tmpl)->GetComponent<Animator>();
+  b->Owner().SetName("second");
+  a->SetTrigger("getHit");
+  Frames(1);
+  b->SetTrigger("getHit");
+  Frames(4);  // a's reaction (0.5 s) ends; b's ends a frame later
+  EXPECT_EQ(hook.log, (std::vector<std::string>{"enter first", "enter second", "exit first"}));
+  Frames(1);
+  EXPECT_EQ(hook.log.back(), "exit second");
+
+  LogCapture log;
+  SceneObject* o = world.CreateObject("typo");
+  auto* c = world.AddComponent<Animator>(*o);
+  FillEnemy(*c);
+  c->states[2].hooks = {"TestHlod"};
+  c->Rebuild();
+  ASSERT_EQ(log.Lines().size(), 1u);
+  EXPECT_EQ(log.Lines()[0], "anim: unknown state hook \"TestHlod\" on state \"getHit\", typo");
+}
+
 }  // namespace
 }  // namespace tf

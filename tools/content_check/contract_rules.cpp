@@ -26,6 +26,7 @@ constexpr ContractRule kRules[] = {
     {"cameraTweens", RuleScope::MainScene, CheckCameraTweens},
     {"cameraDriver", RuleScope::MainScene, CheckCameraDriver},
     {"tags", RuleScope::AnyContent, CheckTags},
+    {"hitReaction", RuleScope::AnyContent, CheckHitReaction},
 };
 }  // namespace
 

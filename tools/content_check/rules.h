@@ -34,6 +34,9 @@ void CheckAllParts(RuleContext& c);
 void CheckCameraTweens(RuleContext& c);
 void CheckCameraDriver(RuleContext& c);
 
+// rules_enemies.cpp: the enemy's hit reaction.
+void CheckHitReaction(RuleContext& c);
+
 // rules_tags.cpp: the tags that bullets and components find objects by.
 struct TagUse {
   const char* tag;

@@ -2,6 +2,7 @@
 
 from builders import box_collider, instance, obj, part, tween
 from props_obstacles import tiled_road
+from enemies import spawner
 from measures import (FINISH_EXTRA, HELICOPTER_LOCAL, HELICOPTER_TARGET_LOCAL, JUMP_X, KERB_WIDTH, KERB_X,
                     ROAD_HALF_WIDTH, ROAD_START_Z, STAGES, TILE_LENGTH)
 
@@ -233,7 +234,9 @@ def roadside(length, stage):
 def stage(s):
     info = STAGES[s]
     length = info["length"]
-    return obj("Stage %d %s" % (s, info["name"]), active=False, children=[road(length, s), roadside(length, s)])
+    # Child 2: the stage's enemy spawner, which only the active stage runs.
+    return obj("Stage %d %s" % (s, info["name"]), active=False, children=[
+        road(length, s), roadside(length, s), spawner(length, info["duration"], "gameController")])
 
 
 def stage_template_makers():

@@ -1,6 +1,7 @@
 """The templates the scenes place: the stickmen, the health blocks, the guns and bullets, and the low-poly scenery props."""
 
 from builders import box_collider, comp, obj, part
+from enemies import enemy_template_makers
 from guns import gun_template_makers
 from health_blocks import health_block_template_makers
 from layouts import marking_template_makers
@@ -233,6 +234,7 @@ TEMPLATES = {
 TEMPLATES.update(stickman_template_makers())
 TEMPLATES.update(health_block_template_makers())
 TEMPLATES.update(gun_template_makers())
+TEMPLATES.update(enemy_template_makers())
 TEMPLATES.update(stage_template_makers())
 TEMPLATES.update(marking_template_makers())
 TEMPLATES.update(obstacle_template_makers())

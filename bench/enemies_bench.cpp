@@ -1,0 +1,115 @@
+// Enemy figures on the real main scene at level 20: a frame with N enemies alive on the road
+// (25, 110, 400), each running, probing and being hit, 200 player bullets in flight and enemies
+// released and killed as the frames go; the cost per enemy per frame (the whole frame over the
+// enemies) and the heap allocations per frame.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+#include <vector>
+
+#include "bench/alloc_counter.h"
+#include "game/enemies/enemy_controller.h"
+#include "game/enemies/enemy_creator.h"
+#include "game/flow/game_controller.h"
+#include "game/register_game_types.h"
+#include "game/shooting/projectile.h"
+#include "platform/app/engine.h"
+#include "platform/core/world.h"
+#include "platform/store/progress_store.h"
+
+namespace twofold {
+namespace {
+
+constexpr float kDt = 1.0f / 60;
+
+struct EnemyRoad {
+  std::unique_ptr<tf::Engine> engine;
+  tf::SceneObject* spawner = nullptr;
+  tf::SceneObject* enemy = nullptr;
+  tf::SceneObject* squadBullet = nullptr;
+  std::vector<tf::Ref<tf::SceneObject>> bullets;
+  int count;
+  int frame = 0;
+
+  explicit EnemyRoad(int n) : count(n) {
+    RegisterGameTypes();
+    tf::EngineConfig c;
+    c.assetRoot = "assets";
+    engine = std::make_unique<tf::Engine>(c);
+    std::string error;
+    engine->Init(error);
+    engine->Store().Write("level", 20);
+    engine->GetWorld().LoadSceneNow("MainScene");
+    engine->Frame(kDt);
+    spawner = engine->GetWorld().FindWithTag("enemyCreator");
+    enemy = spawner->GetComponent<EnemyCreator>()->enemy.Get();
+    squadBullet = GameController::instance->CurrentGun.Bullet.Get();
+    GameController::instance->isGaming = true;
+    bullets.reserve(400);
+  }
+
+  // Keeps `count` enemies on the road: the dead are replaced by fresh clones far down the road.
+  void Refill() {
+    tf::World& w = engine->GetWorld();
+    tf::Random& r = w.GetRandom();
+    int alive = 0;
+    for (std::size_t i = 0; i < spawner->ChildCount(); ++i)
+      alive += spawner->Child(i)->GetComponent<EnemyController>()->isAlive;
+    auto* e = enemy->GetComponent<EnemyController>();
+    e->health = 30;
+    e->_moveSpeed = 4;
+    for (; alive < count; ++alive)
+      w.Clone(*enemy, {r.Range(-2.7f, 2.7f), 0, r.Range(60.0f, 170.0f)}, glm::angleAxis(glm::pi<float>(), tf::kUp),
+              spawner);
+    // A few hits a frame, from the gun and from the squad, and now and then a head shot.
+    for (std::size_t i = 0; i < spawner->ChildCount() && i < 6; ++i) {
+      auto* target = spawner->Child((static_cast<std::size_t>(frame) * 7 + i * 13) % spawner->ChildCount())
+                         ->GetComponent<EnemyController>();
+      if (!target->isAlive || !target->Started()) continue;
+      if (i == 0 && frame % 10 == 0)
+        target->GetHeadShot();
+      else
+        target->GetHit(2, i % 2 == 0);
+    }
+    // 200 bullets in flight from the squad's end of the road.
+    std::size_t kept = 0;
+    for (auto& b : bullets)
+      if (b.Get()) bullets[kept++] = b;
+    bullets.resize(kept);
+    while (bullets.size() < 200)
+      bullets.emplace_back(w.Clone(*squadBullet, {r.Range(-2.0f, 2.0f), 1, r.Range(0.0f, 5.0f)},
+                                   tf::LookRotation({r.Range(-0.05f, 0.05f), 0, 1})));
+    ++frame;
+  }
+};
+
+void BM_EnemiesOnTheRoad(benchmark::State& state) {
+  EnemyRoad road(static_cast<int>(state.range(0)));
+  // The squad never comes: the enemies run, probe and take hits, and the level stays on.
+  GameController::instance->_stickman = nullptr;
+  for (int i = 0; i < 900; ++i) {  // warm: pools filled by clones, deaths and removals
+    road.Refill();
+    road.engine->Frame(kDt);
+  }
+  std::size_t allocations = 0;
+  long frames = 0;
+  const auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) {
+    const std::size_t before = tf::bench::AllocationCount();
+    road.Refill();
+    road.engine->Frame(kDt);
+    allocations += tf::bench::AllocationCount() - before;
+    ++frames;
+  }
+  state.counters["enemies"] = static_cast<double>(road.count);
+  state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+  const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+  state.counters["us_per_enemy_frame"] = us / static_cast<double>(frames) / road.count;
+}
+BENCHMARK(BM_EnemiesOnTheRoad)->Arg(25)->Arg(110)->Arg(400)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace twofold
+
+BENCHMARK_MAIN();
