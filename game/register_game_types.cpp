@@ -1,6 +1,7 @@
 // The game's component types, by subsystem.
 #include "game/register_game_types.h"
 
+#include "game/economy/shop_manager.h"
 #include "game/flow/camera_follow.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/level_manager.h"
@@ -16,6 +17,7 @@ void RegisterGameTypes() {
   tf::TypeRegistry::Add(tf::TypeOf<CameraFollow>());
   tf::TypeRegistry::Add(tf::TypeOf<Shooter>());
   tf::TypeRegistry::Add(tf::TypeOf<Projectile>());
+  tf::TypeRegistry::Add(tf::TypeOf<ShopManager>());
 }
 
 }  // namespace twofold
