@@ -114,6 +114,10 @@ TEST_F(MainSceneTest, ABaseCollectPaysOnceFliesTheCoinsAndPlaysTheNextLevel) {
   EXPECT_EQ(Store().Read("coin"), 160);
   EXPECT_FALSE(Gc().coinDefaultBtn->IsInteractable());
   EXPECT_TRUE(flight->ActiveSelf());
+  // The sweeping arrow stops where the player chose.
+  const float stopped = Gc().arrow->transform.LocalPosition().x;
+  Step(5);
+  EXPECT_EQ(Gc().arrow->transform.LocalPosition().x, stopped);
   const int m = Gc().rouletteMultiplier;
   Gc().arrow->transform.SetLocalPosition({0, 82, 0});
   Gc().CoinDefaultBtnClick();  // a second press pays nothing
