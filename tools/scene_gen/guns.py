@@ -409,7 +409,7 @@ def gun_icon(g, box=(200, 100)):
         sprite = "circle" if mesh_name == "sphere" else None
         if sprite:
             w = h = max(w, h)
-        kids.append(ui("Part %d" % n, (w, h), ((c[0] - mid[0]) * k, (c[1] - mid[1]) * k),
+        kids.append(ui("Piece %d" % n, (w, h), ((c[0] - mid[0]) * k, (c[1] - mid[1]) * k),
                        rot=(0, 0, turn) if turn else None,
                        comps=[image(sprite, MATERIAL_COLOURS.get(material, "#888888"), touch=False)]))
     return kids
