@@ -5,6 +5,7 @@
 #include "game/enemies/enemy_animation_events.h"
 #include "game/enemies/enemy_controller.h"
 #include "game/enemies/enemy_creator.h"
+#include "game/economy/shop_manager.h"
 #include "game/flow/camera_follow.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/level_manager.h"
@@ -46,6 +47,7 @@ void RegisterGameTypes() {
   tf::TypeRegistry::Add(tf::TypeOf<EnemyController>());
   static EnemyAnimationEvents enemyAnimationEvents;
   tf::StateHookTypes::Add(EnemyAnimationEvents::kHookName, &enemyAnimationEvents);
+  tf::TypeRegistry::Add(tf::TypeOf<ShopManager>());
 }
 
 }  // namespace twofold

@@ -113,6 +113,16 @@ void GameController::Declare(tf::TypeBuilder<GameController>& t) {
   t.Method("ClickSoundPlay", &GameController::ClickSoundPlay);
   t.Method("LoadGameScene", &GameController::LoadGameScene);
   t.Method("StartStickmanGetTarget", &GameController::StartStickmanGetTarget);
+  t.Method("RunArrow", &GameController::RunArrow);
+  t.Method("OpenDoubleCollectBtn", &GameController::OpenDoubleCollectBtn);
+  t.Method("OpenDefaultCollecBtn", &GameController::OpenDefaultCollecBtn);
+  t.Method("CoinDefaultBtnClick", &GameController::CoinDefaultBtnClick);
+  t.Method("CoinDoubleBtnClick", &GameController::CoinDoubleBtnClick);
+  t.Method("FireRateBuy", &GameController::FireRateBuy);
+  t.Method("FirePowerBuy", &GameController::FirePowerBuy);
+  t.Method("GetRewardFromMission", &GameController::GetRewardFromMission);
+  t.Method("OpenMissionPanel", &GameController::OpenMissionPanel);
+  t.Method("CloseMissionPanel", &GameController::CloseMissionPanel);
 }
 
 // ---- steps -------------------------------------------------------------------------------------
@@ -138,6 +148,10 @@ void GameController::OnFirstFrame() {
     if (tf::PathAnimation* p = SquadPath()) bar->SetMaxValue(2 * p->Duration());
   }
   FirstCrossHair();
+  SetUpgradePanel();
+  SetTotalCoin();
+  SetLevelTxt();
+  SetMissionPanel();
 }
 
 void GameController::OnFrame() {
@@ -147,6 +161,7 @@ void GameController::OnFrame() {
     else
       PointerControl();
   }
+  GameWinRoulette();
 }
 
 void GameController::OnDestroy() {
@@ -242,6 +257,7 @@ void GameController::GameWin() {
   if (tf::Button* b = doubleCollectCoinBtn.Get()) b->SetInteractable(false);
   tf::ProgressStore& store = Progress(*this);
   store.Write(keys::kWinnerMission, store.Read(keys::kWinnerMission) + 1);
+  SetGunRewardPanel(false);
   PlayClip(_gameWinClip);
   store.Write(keys::kLevel, store.Read(keys::kLevel) + 1);
   _inGamePanel->SetActive(false);
@@ -256,7 +272,8 @@ void GameController::GameOver() {
   if (levelEnded_) return;
   levelEnded_ = true;
   AdsManager::NoteLevelEnd(curLevel);
-  if (tf::Button* b = doubleCollectCoinBtn.Get(); b && !AdsManager::RewardedReady()) b->SetInteractable(false);
+  if (!RewardedAdReady())
+    if (tf::Button* b = doubleCollectCoinBtn.Get()) b->SetInteractable(false);
   PlayClip(_gameLoseClip);
   coinAmountCollect /= 2;
   if (tf::Text* t = defaultCollectTxt.Get()) t->SetNumber(coinAmountCollect);
@@ -265,6 +282,7 @@ void GameController::GameOver() {
     tf::SceneObject* line = parent ? parent->Child(0) : nullptr;
     if (auto* img = line ? line->GetComponent<tf::Image>() : nullptr) img->SetSprite(_redLineSprite.Get());
   }
+  SetGunRewardPanel(true);
   tf::SceneObject* panel = _gameWinPanel.Get();
   if (auto* img = panel->GetComponent<tf::Image>()) img->SetColor(tf::Color::FromBytes(200, 70, 70, 130));
   if (tf::SceneObject* c = panel->Child(0)) c->SetActive(false);

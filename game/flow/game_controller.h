@@ -1,8 +1,10 @@
 // The main scene's controller: one level play from scene load to the end screen.
 //
 // Sections: fields (scene references, tuning, state flags) · steps · level flow · camera
-// sequences (camera_sequences.cpp) · scene switches
+// sequences (camera_sequences.cpp) · end-of-level rewards, upgrades, missions (game/economy/) ·
+// scene switches
 #pragma once
+#include <string>
 #include <vector>
 
 #include "game/shooting/gun.h"
@@ -10,6 +12,7 @@
 #include "platform/core/component.h"
 #include "platform/core/field_io.h"
 #include "platform/physics/physics_world.h"
+#include "platform/tween/tween_handle.h"
 #include "platform/ui/sprite.h"
 
 namespace tf {
@@ -128,9 +131,41 @@ class GameController : public tf::Component {
   void AnimateCrosshair();
   tf::Routine ChangeColorCrosshair();
 
-  // ---- end-of-level rewards ----
-  // The rewarded ad's earned reward on this end screen: pays the multiplied collect.
+  // ---- end-of-level rewards (game/economy/end_rewards.cpp) ----
+  void SetTotalCoin();
+  void SetLevelTxt();
+  void GameWinRoulette();
+  // The roulette's multiplier for the arrow's local x: open zones, anything else 2.
+  static int RouletteMultiplierAt(float x);
+  void SetGunRewardPanel(bool isFail);
+  void RunArrow();
+  void OpenDoubleCollectBtn();
+  void OpenDefaultCollecBtn();
+  void CoinDefaultBtnClick();
+  void CoinDoubleBtnClick();
+  // The rewarded ad's earned reward: pays the multiplied amount the roulette froze.
   void GetDoubleCoinReward();
+  tf::Routine CoinAnimation(int collectCoin);
+  void CashRegisterPlay();
+  // Whether a rewarded ad is loaded and could be shown now.
+  bool RewardedAdReady() const;
+  // The multiplied amount the double collect pays: the number the roulette shows, frozen by a collect.
+  int DoubleCollectAmount() const { return doubleCollectAmount_; }
+  // True once a collect has started its coin flight on this end screen.
+  bool CollectStarted() const { return collectStarted_; }
+
+  // ---- upgrades (game/economy/upgrade_panel.cpp) ----
+  static constexpr int kMaxFireRateLevel = 21;
+  void SetUpgradePanel();
+  void FireRateBuy();
+  void FirePowerBuy();
+  tf::Routine UpgradeAnimation(tf::Ref<tf::SceneObject> _target);
+
+  // ---- missions (game/economy/missions.cpp) ----
+  void SetMissionPanel();
+  void GetRewardFromMission(std::string mode);
+  void OpenMissionPanel();
+  void CloseMissionPanel();
 
   // ---- scene switches ----
   void ClickSoundPlay();
@@ -148,8 +183,23 @@ class GameController : public tf::Component {
   void SetGunGaming(bool on);
   // The path end with no enemy left: the finale begins here, once whatever the death reports do.
   void LevelClear();
-  bool levelEnded_ = false;
   bool levelCleared_ = false;
+  // Shows the rewarded ad that pays the double collect.
+  void ShowRewardedForDoubleCoins();
+  // The first collect of an end screen wins; false when one has started already.
+  bool BeginCollect();
+  // Both upgrade buys: the purchase when affordable, then the refresh of the gun and the blocks.
+  void BuyUpgrade(const char* key, int pricePerLevel, tf::Button* button, bool atMaximum);
+  // Every active health block under `_obstacles` re-reads the damage level.
+  void RefreshObstacleHealth();
+  // Shows a coin total on every coin text.
+  void ShowCoins(int amount);
+  bool levelEnded_ = false;
+  bool collectStarted_ = false;
+  int doubleCollectAmount_ = 0;
+  int shownCoins_ = 0;  // what the coin texts show while the counter rolls toward the stored total
+  bool coinsShown_ = false;
+  tf::TweenHandle coinRoll_;
 };
 
 }  // namespace twofold

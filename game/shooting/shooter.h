@@ -1,5 +1,7 @@
 // The player's gun: turns toward the aimed point, fires while the finger is held, kicks back.
 #pragma once
+#include <algorithm>
+
 #include "platform/audio/audio_clip.h"
 #include "platform/core/component.h"
 #include "platform/core/field_io.h"
@@ -40,7 +42,11 @@ class Shooter : public tf::Component {
 
   // Seconds between shots from the stored fire-rate level: (31 - level) / 100.
   void UpdateGunUpgrade();
-  static float FireIntervalFor(int fireRateLevel) { return static_cast<float>(31 - fireRateLevel) / 100.0f; }
+  // Levels outside 1 to 21 read as the nearest end: past 21 the interval would reach 0 and the gun
+  // would fire every frame.
+  static float FireIntervalFor(int fireRateLevel) {
+    return static_cast<float>(31 - std::clamp(fireRateLevel, 1, 21)) / 100.0f;
+  }
   // Stores the aimed point and turns the gun to look at it.
   void SetNewPos(const tf::Vec3& _targetPos);
 

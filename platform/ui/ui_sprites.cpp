@@ -35,6 +35,17 @@ void PaintPanelOutline(SpritePainter& p) {
   p.Layer([=](Vec2 q) { return sdf::Stroke(sdf::RoundBox(q, h, 27), 6); }, kWhite);
 }
 
+// Shop cases: a light card framed in the state's colour, readable at a glance.
+void CaseCard(SpritePainter& p, Color fill, Color frame, float width) {
+  const Vec2 h = Half(p) - Vec2(1);
+  p.Layer([=](Vec2 q) { return sdf::RoundBox(q, h, 30); }, frame);
+  p.Layer([=](Vec2 q) { return sdf::RoundBox(q, h - Vec2(width), 30 - width); }, fill);
+}
+void PaintCaseOwned(SpritePainter& p) { CaseCard(p, Color::FromBytes(226, 248, 231), Color::FromBytes(63, 195, 95), 9); }
+void PaintCaseEquipped(SpritePainter& p) {
+  CaseCard(p, Color::FromBytes(255, 244, 200), Color::FromBytes(255, 170, 20), 13);
+}
+
 void PaintCircle(SpritePainter& p) {
   const float r = Half(p).x - 2;
   p.Layer([=](Vec2 q) { return sdf::Circle(q, r); }, kWhite);
@@ -124,6 +135,8 @@ const Recipe kRecipes[] = {
     {"panel_small", 48, 48, {16, 16, 16, 16}, PaintPanelSmall},
     {"panel_outline", 96, 96, {40, 40, 40, 40}, PaintPanelOutline},
     {"pill", 96, 64, {32, 31, 32, 31}, PaintPill},
+    {"case_owned", 96, 96, {40, 40, 40, 40}, PaintCaseOwned},
+    {"case_equipped", 96, 96, {40, 40, 40, 40}, PaintCaseEquipped},
     {"bar", 64, 32, {16, 15, 16, 15}, PaintPill},
     {"circle", 128, 128, {0, 0, 0, 0}, PaintCircle},
     {"ring", 128, 128, {0, 0, 0, 0}, PaintRing},

@@ -25,6 +25,7 @@ constexpr ContractRule kRules[] = {
     {"allParts", RuleScope::MainScene, CheckAllParts},
     {"cameraTweens", RuleScope::MainScene, CheckCameraTweens},
     {"cameraDriver", RuleScope::MainScene, CheckCameraDriver},
+    {"shop", RuleScope::AnyContent, CheckShop},
     {"tags", RuleScope::AnyContent, CheckTags},
     {"hitReaction", RuleScope::AnyContent, CheckHitReaction},
 };

@@ -30,6 +30,9 @@ void CheckWinPanel(RuleContext& c);
 void CheckSliderLevel(RuleContext& c);
 void CheckAllParts(RuleContext& c);
 
+// rules_shop.cpp: the shop's lists, gun models and cases, nine of each.
+void CheckShop(RuleContext& c);
+
 // rules_camera.cpp: the opening camera tweens and the camera driver.
 void CheckCameraTweens(RuleContext& c);
 void CheckCameraDriver(RuleContext& c);

@@ -4,7 +4,9 @@ A gun's root lies on its barrel's axis and looks along +z, so a bullet leaving t
 at the point the gun is turned to; the body, grip and stock hang below and behind that axis.
 """
 
-from builders import comp, obj, part, ref, tween, vec
+import math
+
+from builders import comp, image, obj, part, ref, tween, ui, vec
 
 # A player bullet's impact effect is a template of its own: the bullet's look-ahead copies it to the
 # hit point, where it plays once and is removed.
@@ -334,3 +336,80 @@ def gun_template_makers():
         makers["impact_" + g["key"]] = (lambda g=g: impact_template(g))
     makers["bullet_stickman"] = stickman_bullet
     return makers
+
+
+# ---- icons ---------------------------------------------------------------------------------------
+# A gun's shop icon is its model seen from the side, muzzle to the right: every part becomes a flat
+# interface shape in its material's colour, so each case shows its own gun.
+
+MATERIAL_COLOURS = {
+    "gun_dark": "#2a2c34", "grinder_metal": "#a0a6b4", "chest_wood": "#aa6830", "gold": "#ffcc32",
+    "captive_grey": "#bec0c8", "squad_blue": "#348cff", "helicopter": "#56965c", "enemy_red": "#ec3a34",
+    "stickman_bullet": "#78dcff", "white": "#f4f6fa", "hex_block": "#ff9e28", "glass": "#bfe8ffb0",
+    "bullet_yellow": "#ffd63c",
+}
+
+
+def _euler_matrix(rx, ry, rz):
+    """Rotation matrix of euler degrees applied z, then x, then y (+x pitches +z down toward -y)."""
+    cx, sx = math.cos(math.radians(rx)), math.sin(math.radians(rx))
+    cy, sy = math.cos(math.radians(ry)), math.sin(math.radians(ry))
+    cz, sz = math.cos(math.radians(rz)), math.sin(math.radians(rz))
+    rot_x = [[1, 0, 0], [0, cx, -sx], [0, sx, cx]]
+    rot_y = [[cy, 0, sy], [0, 1, 0], [-sy, 0, cy]]
+    rot_z = [[cz, -sz, 0], [sz, cz, 0], [0, 0, 1]]
+
+    def mul(a, b):
+        return [[sum(a[i][k] * b[k][j] for k in range(3)) for j in range(3)] for i in range(3)]
+    return mul(rot_y, mul(rot_x, rot_z))
+
+
+def _side_shapes(entries, offset=(0, 0, 0)):
+    """(mesh, material, centre (z, y), size (w, h), turn in degrees) for every part, in drawing order."""
+    shapes = []
+    for e in entries:
+        pos = e.get("position", [0, 0, 0])
+        at = [offset[i] + pos[i] for i in range(3)]
+        renderer = next((c for c in e.get("components", []) if c["type"] == "MeshRenderer"), None)
+        if renderer:
+            size = e.get("scale", [1, 1, 1])
+            rx, ry, rz = e.get("rotation", [0, 0, 0])
+            centre = (at[2], at[1])
+            if ry == 0 and rz == 0:
+                # Turned about x only: the side view is the part's own y-z rectangle, turned.
+                shapes.append((renderer["fields"]["mesh"], renderer["fields"]["material"], centre,
+                               (size[2], size[1]), -rx))
+            else:
+                m = _euler_matrix(rx, ry, rz)
+                half = [size[i] / 2 for i in range(3)]
+                zs, ys = [], []
+                for corner in range(8):
+                    local = [half[i] * (1 if corner >> i & 1 else -1) for i in range(3)]
+                    zs.append(sum(m[2][k] * local[k] for k in range(3)))
+                    ys.append(sum(m[1][k] * local[k] for k in range(3)))
+                shapes.append((renderer["fields"]["mesh"], renderer["fields"]["material"], centre,
+                               (max(zs) - min(zs), max(ys) - min(ys)), 0))
+        shapes += _side_shapes(e.get("children", []), at)
+    return shapes
+
+
+def gun_icon(g, box=(200, 100)):
+    """Interface elements drawing gun `g` from the side, fitted into `box` reference units."""
+    parts, _ = g["model"]()
+    shapes = _side_shapes(parts)
+    lo_x = min(c[0] - max(s) / 2 for _, _, c, s, _ in shapes)
+    hi_x = max(c[0] + max(s) / 2 for _, _, c, s, _ in shapes)
+    lo_y = min(c[1] - max(s) / 2 for _, _, c, s, _ in shapes)
+    hi_y = max(c[1] + max(s) / 2 for _, _, c, s, _ in shapes)
+    k = min(box[0] / (hi_x - lo_x), box[1] / (hi_y - lo_y))
+    mid = ((lo_x + hi_x) / 2, (lo_y + hi_y) / 2)
+    kids = []
+    for n, (mesh_name, material, c, s, turn) in enumerate(shapes):
+        w, h = max(s[0] * k, 2), max(s[1] * k, 2)
+        sprite = "circle" if mesh_name == "sphere" else None
+        if sprite:
+            w = h = max(w, h)
+        kids.append(ui("Piece %d" % n, (w, h), ((c[0] - mid[0]) * k, (c[1] - mid[1]) * k),
+                       rot=(0, 0, turn) if turn else None,
+                       comps=[image(sprite, MATERIAL_COLOURS.get(material, "#888888"), touch=False)]))
+    return kids

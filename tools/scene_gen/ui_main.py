@@ -4,7 +4,7 @@ Reference 1080x1920, portrait. Controls sit in the lower half where the thumb re
 counters at the top. Ids used by the controller's fields are module constants below.
 """
 
-from builders import comp, event, filled, image, label, obj, text, tween, ui
+from builders import comp, event, filled, image, label, obj, ref, text, tween, ui
 from ui_common import (BLUE, BOTTOM, CARD, GOLD, GREEN, GREY_TEXT, INK, ORANGE, PURPLE, RED, SHADE, TOP, TOP_LEFT,
                        TOP_RIGHT, WHITE, coin_counter, pill_button, progress_bar)
 
@@ -15,10 +15,16 @@ START_BUTTON_SIZE = (680, 190)
 
 # ---- before start --------------------------------------------------------------------------------
 
-def upgrade_card(key, title, icon_sprite, icon_colour, x, level_id, price_id, max_id, button_id):
+def upgrade_card(controller_id, key, title, icon_sprite, icon_colour, x, level_id, price_id, max_id, button_id,
+                 buy):
+    # The card is the button; its look shows on the price pill: green when it can be bought, grey with
+    # the price still legible when it cannot, darker while pressed.
+    pill_id = button_id + "Pill"
+    look = {"transition": "ColorTint", "targetImage": ref(pill_id), "normalColor": GREEN,
+            "pressedColor": "#2c9447", "disabledColor": "#a3a9bb", "onClick": [event(controller_id, buy)]}
     return ui(title.title().replace(" ", "") + " Upgrade", (470, 300), (x, 205), anchor=BOTTOM, id=key, comps=[
         image("panel", CARD, type_="Sliced"),
-        comp("Button", {"transition": "ColorTint", "disabledColor": "#c8ccd8ff"}, id=button_id),
+        comp("Button", look, id=button_id),
     ], children=[
         ui("Icon Disc", (118, 118), (26, -24), anchor=TOP_LEFT, pivot=(0, 1), comps=[image("circle", icon_colour)],
            children=[ui("Icon", (78, 78), (0, 0), comps=[image(icon_sprite, WHITE)])]),
@@ -26,10 +32,11 @@ def upgrade_card(key, title, icon_sprite, icon_colour, x, level_id, price_id, ma
               align="MiddleLeft", outline=False),
         ui("Level", (290, 50), (162, -92), anchor=TOP_LEFT, pivot=(0, 1),
            comps=[text("Level 1", 38, GREY_TEXT, align="MiddleLeft", cid=level_id)]),
-        ui("Price", (400, 100), (0, 26), anchor=BOTTOM, pivot=(0.5, 0), comps=[image("pill", GREEN, type_="Sliced")],
+        ui("Price", (400, 100), (0, 26), anchor=BOTTOM, pivot=(0.5, 0),
+           comps=[image("pill", WHITE, type_="Sliced", cid=pill_id)],
            children=[
                ui("Coin Icon", (74, 74), (-70, 0), comps=[image("coin")]),
-               ui("Amount", (200, 80), (40, 2), comps=[text("130", 54, WHITE, outline=True, outline_color="#1d6b30",
+               ui("Amount", (200, 80), (40, 2), comps=[text("130", 54, WHITE, outline=True, outline_color=INK,
                                                              cid=price_id)]),
            ]),
         ui("Max Badge", (150, 70), (-18, -18), anchor=TOP_RIGHT, pivot=(1, 1), id=max_id, active=False,
@@ -37,7 +44,7 @@ def upgrade_card(key, title, icon_sprite, icon_colour, x, level_id, price_id, ma
     ])
 
 
-def mission_row(name, row_id, title, icon, colour, y, target):
+def mission_row(controller_id, name, row_id, mode, title, icon, colour, y, target):
     """Children: 0 title, 1 progress bar (its child 3 the count), 2 reward, 3 level, 4 claim button."""
     count = ui("Count", (300, 56), (0, 1), comps=[text("0/ %d" % target, 38, WHITE, outline=True, outline_color=INK)])
     bar = progress_bar("Progress", (540, 58), (36, 34), colour, anchor=(0, 0), pivot=(0, 0), slider_id=row_id + "_bar",
@@ -57,7 +64,11 @@ def mission_row(name, row_id, title, icon, colour, y, target):
         ui("Level", (200, 46), (152, -96), anchor=TOP_LEFT, pivot=(0, 1),
            comps=[text("LVL 1", 36, GREY_TEXT, align="MiddleLeft")]),
         ui("Claim", (250, 100), (-24, 28), anchor=(1, 0), pivot=(1, 0), active=False,
-           comps=[image("pill", GREEN, type_="Sliced"), comp("Button", {"transition": "ColorTint"})], children=[
+           comps=[image("pill", GREEN, type_="Sliced"),
+                  comp("Button", {"transition": "ColorTint",
+                                  "onClick": [event(controller_id, "GetRewardFromMission", mode)]}),
+                  tween("LocalScale", (1.08, 1.08, 1), 0.5, ease="InOutSine", loops=-1, loop_type="Yoyo",
+                        id="missionAnimation", autoplay=False)], children=[
                ui("Coin Icon", (56, 56), (-78, 0), comps=[image("coin")]),
                ui("Amount", (140, 60), (30, 0), comps=[text("1000", 42, WHITE, outline=True, outline_color="#1d6b30")]),
            ]),
@@ -71,11 +82,11 @@ def mission_panel(controller_id):
         ui("Header", (960, 170), (0, 0), anchor=TOP, pivot=(0.5, 1), comps=[image("panel", PURPLE, type_="Sliced")],
            children=[label("Caption", "MISSIONS", 84, (0, 6), box=(700, 120))]),
         ui("Close", (110, 110), (-28, -30), anchor=TOP_RIGHT, pivot=(1, 1),
-           comps=[image("circle", RED), comp("Button", {"onClick": [event(controller_id, "ClickSoundPlay")]})],
+           comps=[image("circle", RED), comp("Button", {"onClick": [event(controller_id, "CloseMissionPanel")]})],
            children=[ui("Icon", (60, 60), (0, 0), comps=[image("cross", WHITE)])]),
-        mission_row("Killer", "killer", "KILL ENEMIES", "cross", RED, 240, 100),
-        mission_row("Shooter", "shooter", "HEAD SHOTS", "ring", ORANGE, -40, 50),
-        mission_row("Winner", "winner", "WIN LEVELS", "star", BLUE, -320, 5),
+        mission_row(controller_id, "Killer", "killer", "killer", "KILL ENEMIES", "cross", RED, 240, 100),
+        mission_row(controller_id, "Shooter", "shooter", "shooter", "HEAD SHOTS", "ring", ORANGE, -40, 50),
+        mission_row(controller_id, "Winner", "winner", "winner", "WIN LEVELS", "star", BLUE, -320, 5),
     ])
     return filled("Mission Panel", id="missionPanel", active=False, comps=[image(None, "#000000a0")],
                   children=[window])
@@ -101,11 +112,14 @@ def before_start(controller_id):
                                      loop_type="Yoyo"))
     side_buttons = [
         ui("Mission Button", (150, 150), (40, -210), anchor=TOP_LEFT, pivot=(0, 1), id="missionIcon", comps=[
-            image("circle", PURPLE), comp("Button", {"onClick": [event(controller_id, "ClickSoundPlay")]})],
+            image("circle", PURPLE), comp("Button", {"onClick": [event(controller_id, "OpenMissionPanel")]})],
            children=[
                ui("Icon", (86, 86), (0, 4), comps=[image("star", GOLD)]),
                ui("Badge", (52, 52), (-6, -6), anchor=TOP_RIGHT, pivot=(0.5, 0.5), active=False,
-                  comps=[image("circle", RED)], children=[label("Mark", "!", 40, box=(40, 50))]),
+                  comps=[image("circle", RED),
+                         tween("LocalScale", (1.3, 1.3, 1), 0.45, ease="InOutSine", loops=-1, loop_type="Yoyo",
+                               id="missionAnimation", autoplay=False)],
+                  children=[label("Mark", "!", 40, box=(40, 50))]),
                label("Caption", "MISSIONS", 36, (0, -102), box=(240, 48)),
            ]),
         ui("Shop Button", (150, 150), (40, -430), anchor=TOP_LEFT, pivot=(0, 1), comps=[
@@ -121,10 +135,10 @@ def before_start(controller_id):
     ] + side_buttons + [
         hint,
         start,
-        upgrade_card("fireRateCard", "FIRE RATE", "arrow", ORANGE, -255, "fireRateLvlTxt", "fireRateGoldAmount",
-                     "fireRateMaxGo", "fireRateBtn"),
-        upgrade_card("damageCard", "DAMAGE", "star", RED, 255, "damageLvlTxt", "damageGoldAmount", "damageMaxGo",
-                     "damageBtn"),
+        upgrade_card(controller_id, "fireRateCard", "FIRE RATE", "arrow", ORANGE, -255, "fireRateLvlTxt",
+                     "fireRateGoldAmount", "fireRateMaxGo", "fireRateBtn", "FireRateBuy"),
+        upgrade_card(controller_id, "damageCard", "DAMAGE", "star", RED, 255, "damageLvlTxt", "damageGoldAmount",
+                     "damageMaxGo", "damageBtn", "FirePowerBuy"),
         mission_panel(controller_id),
     ])
 
@@ -161,7 +175,7 @@ ROULETTE_ZONES = [(-360, -275, 2), (-275, -170, 3), (-170, -50, 4), (-50, 50, 5)
 ZONE_COLOURS = {2: BLUE, 3: GREEN, 4: ORANGE, 5: RED}
 
 
-def roulette():
+def roulette(controller_id):
     zones = []
     for lo, hi, m in ROULETTE_ZONES:
         zones.append(ui("Zone x%d %d" % (m, lo), (hi - lo - 6, 78), ((lo + hi) / 2, 0),
@@ -175,7 +189,9 @@ def roulette():
     return ui("Roulette", (780, 96), (0, 790), anchor=BOTTOM, scale=(0.86, 0.86, 1), comps=[
         image("panel_small", "#ffffff", type_="Sliced"),
         # The pop-in sets the arrow going once the end screen is up.
-        tween("LocalScale", (1, 1, 1), 0.35, ease="OutBack", on_complete=[event("arrowTween", "Play")]),
+        tween("LocalScale", (1, 1, 1), 0.35, ease="OutBack",
+              on_complete=[event(controller_id, "RunArrow"), event(controller_id, "OpenDoubleCollectBtn"),
+                           event(controller_id, "OpenDefaultCollecBtn")]),
     ], children=[
         label("Reward Label", "YOUR REWARD", 52, (0, 150), box=(700, 70), color=GOLD),
     ] + zones + [arrow])
@@ -189,7 +205,8 @@ def gun_track():
             label("Level", "Lvl. %d" % (j + 1), 34, (0, -82), box=(140, 46)),
         ]))
     gun_colours = [WHITE, GOLD, "#7fd8ff", "#ff8a7a", "#c9a7ff"]
-    guns = [ui("Gun %d" % k, (190, 95), (0, 4), active=(k == 0), comps=[image("gun", c, preserve=True)])
+    # The end screen switches on the picture of the gun being earned.
+    guns = [ui("Gun %d" % k, (190, 95), (0, 4), active=False, comps=[image("gun", c, preserve=True)])
             for k, c in enumerate(gun_colours)]
     return ui("Gun Track", (960, 300), (0, -760), anchor=TOP, comps=[image("panel", SHADE, type_="Sliced")], children=[
         ui("Line", (420, 16), (-185, 20), comps=[image("bar", "#ffffffa0", type_="Sliced")]),
@@ -216,7 +233,8 @@ def game_win(controller_id):
     ])
     double = ui("Double Collect", (720, 180), (0, 560), anchor=BOTTOM, comps=[
         image("pill", GREEN, type_="Sliced"),
-        comp("Button", {"transition": "ColorTint"}, id="doubleCollectCoinBtn"),
+        comp("Button", {"transition": "ColorTint", "onClick": [event(controller_id, "CoinDoubleBtnClick")]},
+             id="doubleCollectCoinBtn"),
     ], children=[
         ui("Multiplier", (160, 110), (60, 4), anchor=(0, 0.5), pivot=(0, 0.5),
            comps=[text("5X", 72, GOLD, outline=True, outline_color="#1d6b30", cid="labelCollectCoinTxt")]),
@@ -230,7 +248,8 @@ def game_win(controller_id):
     ])
     default = ui("Default Collect", (520, 120), (0, 375), anchor=BOTTOM, comps=[
         image("pill", "#ffffff30", type_="Sliced"),
-        comp("Button", {"transition": "ColorTint"}, id="coinDefaultBtn"),
+        comp("Button", {"transition": "ColorTint", "onClick": [event(controller_id, "CoinDefaultBtnClick")]},
+             id="coinDefaultBtn"),
     ], children=[
         label("Label", "COLLECT", 46, (-110, 2), box=(220, 70)),
         ui("Amount", (220, 90), (110, 2), children=[
@@ -250,7 +269,7 @@ def game_win(controller_id):
     return filled("Game Win", id="gameWin", active=False, comps=[image(None, "#0e1630b4")], children=[
         win_title,            # 0
         lose_title,           # 1
-        roulette(),           # 2
+        roulette(controller_id),  # 2
         gun_track(),          # 3
         obj("Collect", children=[double, default, shop]),  # 4
         stars,                # 5
