@@ -1,6 +1,7 @@
 // Building the interface assets once per process.
 #include "platform/ui/ui_assets.h"
 
+#include "platform/ui/baked_font.h"
 #include "platform/ui/ui_sprites.h"
 
 namespace tf {
@@ -13,6 +14,8 @@ UiAssets& UiAssets::Shared() {
 }
 
 bool UiAssets::LoadFont(const std::string& assetRoot) {
+  // The build's rasterized copy; the font file is the fallback if that copy is refused.
+  if (font_.LoadBaked(kBakedFont, kBakedFontSize, kBakedFontSource)) return true;
   std::string path = assetRoot;
   if (!path.empty() && path.back() != '/') path += '/';
   return font_.Load(path + kFontFile);

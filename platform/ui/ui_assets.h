@@ -19,8 +19,9 @@ class UiAssets {
 
   static UiAssets& Shared();
 
-  // Loads the font from `assetRoot`/fonts/. A missing or broken file is logged; texts then draw
-  // nothing and measure 0.
+  // Loads the font the build rasterized into the program; only when that is refused, rasterizes
+  // `assetRoot`/fonts/ at run time. A missing or broken file is logged; texts then draw nothing
+  // and measure 0.
   bool LoadFont(const std::string& assetRoot);
   const Font& GetFont() const { return font_; }
 

@@ -6,6 +6,7 @@
 
 #include "bench/alloc_counter.h"
 #include "platform/core/log.h"
+#include "platform/ui/baked_font.h"
 #include "tests/ui/ui_fixture.h"
 
 namespace tf {
@@ -114,6 +115,59 @@ TEST(Font, MissingOrBrokenFontIsLoggedAndDrawsNothing) {
   UiDrawList dl;
   EmitText(font, "123", TextStyle{}, UiFrame{}, 1, dl);
   EXPECT_TRUE(dl.quads.empty());
+}
+
+TEST(Font, TheBuildsBakedFontIsTheRasterizedFontFile) {
+  // What the program starts with is what rasterizing the shipped font file gives.
+  Font file, baked;
+  ASSERT_TRUE(file.Load(test::AssetRoot() + "/" + UiAssets::kFontFile));
+  ASSERT_TRUE(baked.LoadBaked(kBakedFont, kBakedFontSize, kBakedFontSource));
+  EXPECT_EQ(baked.Atlas().pixels, file.Atlas().pixels);
+  EXPECT_EQ(baked.Atlas().width, file.Atlas().width);
+  EXPECT_EQ(baked.Atlas().height, file.Atlas().height);
+  EXPECT_EQ(baked.Ascent(40), file.Ascent(40));
+  EXPECT_EQ(baked.LineHeight(40), file.LineHeight(40));
+  for (std::uint32_t cp : {std::uint32_t('A'), std::uint32_t('g'), std::uint32_t(' '), std::uint32_t(0xD7)}) {
+    const Glyph &a = *baked.Find(cp), &b = *file.Find(cp);
+    EXPECT_EQ(a.advance, b.advance);
+    EXPECT_EQ(a.offset, b.offset);
+    EXPECT_EQ(a.uvMax, b.uvMax);
+    EXPECT_EQ(a.outlineUvMin, b.outlineUvMin);
+  }
+  EXPECT_NE(file.Kerning('A', 'V', 40), 0);
+  EXPECT_EQ(baked.Kerning('A', 'V', 40), file.Kerning('A', 'V', 40));
+  EXPECT_EQ(baked.Serialize(), file.Serialize());
+  // The game's font is the baked one (nothing rasterized at start-up).
+  EXPECT_EQ(test::UiFont().Atlas().pixels, file.Atlas().pixels);
+}
+
+TEST(Font, DamagedBakedBytesAreRefusedWithALine) {
+  Font file;
+  ASSERT_TRUE(file.Load(test::AssetRoot() + "/" + UiAssets::kFontFile));
+  std::vector<std::uint8_t> bytes = file.Serialize();
+  struct Case {
+    const char* what;
+    std::vector<std::uint8_t> bytes;
+    const char* line;
+  };
+  std::vector<std::uint8_t> otherVersion = bytes;
+  otherVersion[7] ^= 1;
+  const std::vector<Case> cases = {
+      {"empty", {}, "UI: not a baked font of this version, x"},
+      {"another version", otherVersion, "UI: not a baked font of this version, x"},
+      {"cut short", std::vector<std::uint8_t>(bytes.begin(), bytes.end() - 1), "UI: baked font is cut short or damaged, x"},
+      {"cut in the glyphs", std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + 200),
+       "UI: baked font is cut short or damaged, x"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LogCapture log;
+    Font font;
+    EXPECT_FALSE(font.LoadBaked(c.bytes.data(), c.bytes.size(), "x"));
+    EXPECT_FALSE(font.Loaded());
+    EXPECT_EQ(font.Find('1'), nullptr);
+    EXPECT_TRUE(log.Contains(c.line)) << (log.Lines().empty() ? "" : log.Lines().front());
+  }
 }
 
 TEST(Text, SetNumberWritesDecimalsWithoutAllocating) {
