@@ -6,7 +6,12 @@
 
 namespace tf {
 
-UiAssets::UiAssets() { BuildUiSprites(spriteAtlas_, sprites_); }
+UiAssets::UiAssets() { LayoutUiSprites(spriteAtlas_, sprites_); }
+
+const UiAtlas& UiAssets::SpriteAtlas() const {
+  if (spriteAtlas_.pixels.empty()) PaintUiSprites(spriteAtlas_);
+  return spriteAtlas_;
+}
 
 UiAssets& UiAssets::Shared() {
   static UiAssets assets;

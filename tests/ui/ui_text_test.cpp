@@ -170,6 +170,46 @@ TEST(Font, DamagedBakedBytesAreRefusedWithALine) {
   }
 }
 
+TEST(TextMeasure, MeasuresAgainOnlyWhenTheTextItsSpacingOrTheFontChanges) {
+  const Font& font = test::UiFont();
+  TextMeasure m;
+  EXPECT_TRUE(m.Update(font, "Level 12\nGO", 1));
+  EXPECT_FALSE(m.Update(font, "Level 12\nGO", 1));
+  // One measure serves every size.
+  EXPECT_NEAR(m.Block(40).x, font.Measure("Level 12\nGO", 40).x, 1e-3f);
+  EXPECT_NEAR(m.Block(80).y, font.Measure("Level 12\nGO", 80).y, 1e-3f);
+  EXPECT_NEAR(m.LineWidth(1, 40), font.MeasureLine("GO", 40), 1e-3f);
+  EXPECT_TRUE(m.Update(font, "Level 13\nGO", 1));  // same length, other text
+  EXPECT_TRUE(m.Update(font, "Level 13\nGO", 2));
+  EXPECT_NEAR(m.Block(40).y, font.Measure("Level 13\nGO", 40, 2).y, 1e-3f);
+  ASSERT_TRUE(m.Update(font, "1\n22\n3\n4\n5\n6\n7\nWW8", 1));  // more lines than are kept inline
+  EXPECT_NEAR(m.LineWidth(1, 40), font.MeasureLine("22", 40), 1e-3f);
+  EXPECT_NEAR(m.LineWidth(7, 40), font.MeasureLine("WW8", 40), 1e-3f);
+  Font other;
+  ASSERT_TRUE(other.LoadBaked(kBakedFont, kBakedFontSize, kBakedFontSource));
+  EXPECT_TRUE(m.Update(other, "Level 13\nGO", 2));
+}
+
+TEST(Text, ADrawnTextFollowsItsChangesWithoutMeasuringOrAllocatingInBetween) {
+  test::UiFont();
+  UiFixture f;
+  RectTransform* rt = f.Element(nullptr, "label", {0, 0}, {0, 0}, {0, 0}, {600, 200}, {100, 100});
+  auto* text = f.world.AddComponent<Text>(rt->Owner());
+  text->text = "11";
+  text->fontSize = 80;
+  const float narrow = f.Draw().quads.front().min.x;
+  f.Draw();
+  const std::size_t before = bench::AllocationCount();
+  for (int i = 0; i < 10; ++i) f.Draw();
+  EXPECT_EQ(bench::AllocationCount() - before, 0u);
+  // Centred: a wider text of the same length starts further left.
+  text->text = "WW";
+  const float wide = f.Draw().quads.front().min.x;
+  EXPECT_LT(wide, narrow - 10);
+  text->SetNumber(11);
+  EXPECT_FLOAT_EQ(f.Draw().quads.front().min.x, narrow);
+}
+
 TEST(Text, SetNumberWritesDecimalsWithoutAllocating) {
   struct Case {
     int value;
