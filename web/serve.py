@@ -40,6 +40,18 @@ class GzipCache:
         return body
 
 
+    def warm(self, root):
+        for folder, _, names in os.walk(root):
+            for name in names:
+                path = os.path.join(folder, name)
+                if os.path.splitext(name)[1] in COMPRESSIBLE:
+                    try:
+                        st = os.stat(path)
+                        self.get(path, (st.st_mtime_ns, st.st_size))
+                    except OSError:
+                        pass  # gone meanwhile; compressed when asked for, if ever
+
+
 class PageHandler(http.server.SimpleHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
     gzip_cache = GzipCache()
@@ -129,6 +141,8 @@ def main():
     except OSError as e:
         sys.exit(f"web: cannot listen on {args.host}:{args.port} ({e.strerror})")
     server.daemon_threads = True
+    # Compressing the program takes a moment: done before anyone can ask for it.
+    PageHandler.gzip_cache.warm(args.root)
     port = server.server_address[1]
     shown = f"[{args.host}]" if ":" in args.host else args.host
     print(f"web: serving {args.root} at http://{shown}:{port}/ (the demo page: /demo/); Ctrl-C stops", flush=True)

@@ -155,6 +155,7 @@ class WebApp {
   bool sizeDirty_ = true;
   bool hidden_ = false, rotated_ = false, paused_ = false, lost_ = false;
   double lastMs_ = -1;
+  bool audioOpened_ = false;
 };
 
 bool WebApp::Start(const AppOptions& o) {
@@ -190,8 +191,6 @@ bool WebApp::Start(const AppOptions& o) {
   Services& services = engine_->GetWorld().GetServices();
   services.store = store_.get();
   services.haptics = haptics_.get();
-  engine_->SetAudioDevice(CreateAudioDevice());
-  tf_web_audio_install();
 
   std::string error;
   if (!engine_->Init(error)) {
@@ -330,6 +329,12 @@ void WebApp::Frame() {
   engine_->Frame(dt);
   store_->SaveIfDirty();
   tf_web_frame_drawn();
+  // Opening the browser's audio takes a tenth of a second: after the first frame, not before it.
+  if (!audioOpened_) {
+    audioOpened_ = true;
+    engine_->SetAudioDevice(CreateAudioDevice());
+    tf_web_audio_install();
+  }
 }
 
 EM_BOOL WebApp::OnTouch(int type, const EmscriptenTouchEvent* e, void* self) {
