@@ -141,10 +141,15 @@ TEST_F(MainSceneTest, EveryGunHitsWhatItAimsAtAndShowsItsImpactThere) {
     ASSERT_EQ(gun->ShotsFired(), 1);
     EXPECT_LT(gun->GetTransform().LocalPosition().z, rest.z - 1e-3f) << "the kick goes toward the camera";
 
+    // In its first frame the bullet keeps its place in view (it rides with the camera), then flies free.
     tf::Ref<tf::SceneObject> bullet;
-    for (tf::SceneObject* o : W().Roots())
-      if (!before.count(o) && o->GetComponent<Projectile>()) bullet = o;
+    const tf::Camera* cam = tf::Camera::Main();
+    ASSERT_NE(cam, nullptr);
+    for (std::size_t c = 0; c < cam->Owner().ChildCount(); ++c)
+      if (cam->Owner().Child(c)->GetComponent<Projectile>()) bullet = cam->Owner().Child(c);
     ASSERT_TRUE(bullet);
+    Step(1);
+    if (bullet) EXPECT_EQ(bullet->Parent(), nullptr);
     EXPECT_FALSE(bullet->GetComponent<Projectile>()->_stickmanBullet);
     // Its look-ahead casts against every layer but IgnoreRaycast: a collider of its own could stop it.
     std::vector<tf::Collider*> own;
