@@ -6,6 +6,7 @@
 #include "game/flow/level_manager.h"
 #include "game/shooting/projectile.h"
 #include "game/shooting/shooter.h"
+#include "game/shooting/target_wobble.h"
 #include "platform/core/type_info.h"
 
 namespace twofold {
@@ -16,6 +17,7 @@ void RegisterGameTypes() {
   tf::TypeRegistry::Add(tf::TypeOf<CameraFollow>());
   tf::TypeRegistry::Add(tf::TypeOf<Shooter>());
   tf::TypeRegistry::Add(tf::TypeOf<Projectile>());
+  tf::TypeRegistry::Add(tf::TypeOf<TargetWobble>());
 }
 
 }  // namespace twofold

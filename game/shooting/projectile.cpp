@@ -2,6 +2,7 @@
 #include "game/shooting/projectile.h"
 
 #include "game/flow/progress_keys.h"
+#include "game/shooting/target_wobble.h"
 #include "platform/camera/camera.h"
 #include "platform/core/layers.h"
 #include "platform/core/world.h"
@@ -93,6 +94,8 @@ void Projectile::HandleHit(const tf::RaycastHit& hit) {
     const TagRule& rule = RuleFor(*object);
     tf::SceneObject* holder = rule.onParent ? object->Parent() : object;
     (void)holder;  // the targets' own components take the hit once they exist in the game
+    // Practice targets rock back where they are hit.
+    if (auto* wobble = object->GetComponentInParent<TargetWobble>()) wobble->Hit();
     if (!rule.showImpact) impactPsPlay = false;
   }
   if (impactPsPlay) ShowImpact(hit.point);

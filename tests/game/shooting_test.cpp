@@ -7,6 +7,7 @@
 
 #include "game/shooting/projectile.h"
 #include "game/shooting/shooter.h"
+#include "game/shooting/target_wobble.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
 #include "platform/camera/camera.h"
@@ -128,6 +129,8 @@ TEST_F(MainSceneTest, EveryGunHitsWhatItAimsAtAndShowsItsImpactThere) {
     ASSERT_NE(box, nullptr);
     const tf::Transform& boxAt = box->GetTransform();
     const tf::Vec3 aim = boxAt.TransformPoint(box->center);
+    const tf::Mat4 boxWorld = boxAt.LocalToWorld();
+    const tf::Quat placed = box->Owner().transform.LocalRotation();
 
     Gc().StartGame();
     gun->SetNewPos(aim);
@@ -149,7 +152,9 @@ TEST_F(MainSceneTest, EveryGunHitsWhatItAimsAtAndShowsItsImpactThere) {
       if (cam->Owner().Child(c)->GetComponent<Projectile>()) bullet = cam->Owner().Child(c);
     ASSERT_TRUE(bullet);
     Step(1);
-    if (bullet) EXPECT_EQ(bullet->Parent(), nullptr);
+    if (bullet) {
+      EXPECT_EQ(bullet->Parent(), nullptr);
+    }
     EXPECT_FALSE(bullet->GetComponent<Projectile>()->_stickmanBullet);
     // Its look-ahead casts against every layer but IgnoreRaycast: a collider of its own could stop it.
     std::vector<tf::Collider*> own;
@@ -162,9 +167,23 @@ TEST_F(MainSceneTest, EveryGunHitsWhatItAimsAtAndShowsItsImpactThere) {
     const std::vector<tf::SceneObject*> impacts = NewEffects(W(), before);
     ASSERT_EQ(impacts.size(), 1u);
     const tf::Vec3 hit = impacts[0]->transform.Position();
-    const tf::Vec3 onBox = glm::abs(boxAt.InverseTransformPoint(hit) - box->center) - box->size * 0.5f;
+    // Where the box stood when it was hit (a target board rocks back from it).
+    const tf::Vec3 inBox = tf::Vec3(glm::inverse(boxWorld) * tf::Vec4(hit, 1));
+    const tf::Vec3 onBox = glm::abs(inBox - box->center) - box->size * 0.5f;
     EXPECT_LT(std::max({onBox.x, onBox.y, onBox.z}), 0.01f) << "the bullet stopped short of the target";
     EXPECT_LT(DistanceToLine(hit, from, along), 0.02f) << "the muzzle is off the gun's line of aim";
+    // The target board rocks back where it is hit, then stands as it was placed.
+    if (auto* wobble = box->Owner().GetComponentInParent<TargetWobble>(); i % 2 == 0) {
+      ASSERT_NE(wobble, nullptr);
+      EXPECT_TRUE(wobble->Wobbling());
+      Step(6);
+      EXPECT_GT(wobble->Tilt(), 3.0f) << "leans back, away from the gun";
+      EXPECT_GT((wobble->Owner().transform.Rotation() * tf::Vec3(0, 1, 0)).z,
+                (wobble->Owner().Parent()->transform.Rotation() * placed * tf::Vec3(0, 1, 0)).z + 0.05f);
+      StepSeconds(2);
+      EXPECT_FALSE(wobble->Wobbling());
+      EXPECT_GT(std::abs(glm::dot(wobble->Owner().transform.LocalRotation(), placed)), 1 - 1e-6f);
+    }
     std::vector<tf::ParticleEffect*> effects;
     impacts[0]->GetComponentsInChildren<tf::ParticleEffect>(effects, true);
     for (tf::ParticleEffect* e : effects) EXPECT_TRUE(e->IsAlive()) << e->Owner().Name();
