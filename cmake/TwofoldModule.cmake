@@ -6,10 +6,14 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_L
   list(APPEND TF_WARNINGS -Wno-restrict)
 endif()
 
-# tf_module(NAME [DEPS mod...] [LIBS lib...]): static library tf_NAME from platform/NAME/*.cpp.
+# tf_module(NAME [DEPS mod...] [LIBS lib...] [EXCLUDE file.cpp...]): static library tf_NAME from
+# platform/NAME/*.cpp, less the EXCLUDE files (a part the module builds as a library of its own).
 function(tf_module name)
-  cmake_parse_arguments(M "" "" "DEPS;LIBS" ${ARGN})
+  cmake_parse_arguments(M "" "" "DEPS;LIBS;EXCLUDE" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(f ${M_EXCLUDE})
+    list(REMOVE_ITEM srcs ${CMAKE_CURRENT_SOURCE_DIR}/${f})
+  endforeach()
   if(srcs)
     add_library(tf_${name} STATIC ${srcs})
     set(vis PUBLIC)

@@ -22,6 +22,7 @@
 #include "game/squad/stickman_group.h"
 #include "game/squad/stickman_shooter.h"
 #include "platform/anim/animator_state_hook.h"
+#include "game/shooting/target_wobble.h"
 #include "platform/core/type_info.h"
 
 namespace twofold {
@@ -48,6 +49,7 @@ void RegisterGameTypes() {
   static EnemyAnimationEvents enemyAnimationEvents;
   tf::StateHookTypes::Add(EnemyAnimationEvents::kHookName, &enemyAnimationEvents);
   tf::TypeRegistry::Add(tf::TypeOf<ShopManager>());
+  tf::TypeRegistry::Add(tf::TypeOf<TargetWobble>());
 }
 
 }  // namespace twofold

@@ -76,6 +76,30 @@ mergeInto(LibraryManager.library, {
     }
   },
 
+  // ---- display caps (the page's setting, see the shell) ----
+
+  // Canvas pixels per CSS pixel: the device's, at most the page's cap.
+  tf_web_canvas_pixel_ratio: function () {
+    var device = window.devicePixelRatio || 1;
+    var cap = window.twofold && window.twofold.display ? window.twofold.display.maxPixelRatio : 2;
+    return Math.min(device, cap);
+  },
+
+  // Whether this animation frame should draw one of the game's, keeping to the page's frame rate
+  // cap. The display's frames come a little early or late; a frame more than a quarter interval
+  // early waits for the next, and the schedule keeps its phase so a 90 Hz display draws 60, not 45.
+  tf_web_frame_due: function () {
+    var page = window.twofold;
+    var cap = page && page.display ? page.display.maxFps : 0;
+    var now = performance.now();
+    if (!(cap > 0)) return 1;
+    var interval = 1000 / cap;
+    if (page.lastFrameDue !== undefined && now - page.lastFrameDue < interval * 0.75) return 0;
+    page.lastFrameDue = page.lastFrameDue === undefined || now - page.lastFrameDue > 2 * interval
+      ? now : page.lastFrameDue + interval;
+    return 1;
+  },
+
   // ---- the page around the canvas ----
 
   // True while the page asks the player to turn the phone upright (see the shell's styles).
@@ -108,6 +132,7 @@ mergeInto(LibraryManager.library, {
       page.firstFrameAt = performance.now();
       var el = document.getElementById('message');
       if (el && !page.error) el.style.display = 'none';
+      if (page.onFirstFrame) page.onFirstFrame();
     }
   },
 });

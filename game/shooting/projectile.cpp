@@ -7,6 +7,7 @@
 #include "game/obstacles/rolling_grander.h"
 #include "game/obstacles/hex_control.h"
 #include "game/obstacles/rolling_barrel.h"
+#include "game/shooting/target_wobble.h"
 #include "platform/camera/camera.h"
 #include "platform/core/layers.h"
 #include "platform/core/world.h"
@@ -77,6 +78,22 @@ const Projectile::TagRule& Projectile::RuleFor(const tf::SceneObject& hit) {
   return kOtherTag;
 }
 
+void Projectile::OnCreate() {
+  // The gun is fired in the per-frame steps, the camera that carries it is placed after them:
+  // a bullet left where it was cloned would be drawn that far behind the muzzle (at low frame
+  // rates, a big blob beside the grip). It keeps its place in the view until it starts to fly.
+  if (_stickmanBullet || Owner().IsTemplate()) return;
+  tf::Camera* cam = tf::Camera::Main();
+  if (!cam || &cam->Owner() == &Owner() || Owner().transform.Parent()) return;
+  GetTransform().SetParent(&cam->GetTransform(), true);
+  ridingView_ = true;
+}
+
+void Projectile::LeaveTheView() {
+  ridingView_ = false;
+  GetTransform().SetParent(nullptr, true);
+}
+
 void Projectile::OnFirstFrame() {
   // Every player shot gives one haptic pulse, when the player keeps them on.
   if (_stickmanBullet || Progress(*this).Read(keys::kVibration) != 1) return;
@@ -86,6 +103,7 @@ void Projectile::OnFirstFrame() {
 void Projectile::OnPhysicsStep() {
   tf::World& world = GetWorld();
   const float dt = world.GetTime().fixedDeltaTime;
+  if (ridingView_) LeaveTheView();  // from the muzzle where the gun is now
   tf::Transform& tr = GetTransform();
   const tf::Vec3 forward = tr.Forward();
   const tf::Vec3 step = forward * dt * velocity;
@@ -111,6 +129,8 @@ void Projectile::HandleHit(const tf::RaycastHit& hit) {
     const TagRule& rule = RuleFor(*object);
     tf::SceneObject* holder = rule.onParent ? object->Parent() : object;
     if (holder) Dispatch(rule.target, *holder);
+    // Practice targets rock back where they are hit.
+    if (auto* wobble = object->GetComponentInParent<TargetWobble>()) wobble->Hit();
     if (!rule.showImpact) impactPsPlay = false;
   }
   if (impactPsPlay) ShowImpact(hit.point);

@@ -24,6 +24,7 @@ class Projectile : public tf::Component {
 
   static void Declare(tf::TypeBuilder<Projectile>& t);
 
+  void OnCreate() override;
   void OnFirstFrame() override;
   void OnPhysicsStep() override;
   void OnTriggerContact(tf::Collider& other) override;
@@ -40,7 +41,11 @@ class Projectile : public tf::Component {
 
  private:
   void HandleHit(const tf::RaycastHit& hit);
+  void LeaveTheView();
   void ShowImpact(const tf::Vec3& point);
+  // A player bullet rides with the main camera (which carries the gun) until its first physics
+  // step: the camera moves after the shot, and the bullet must be drawn at the muzzle meanwhile.
+  bool ridingView_ = false;
 };
 
 }  // namespace twofold

@@ -8,9 +8,11 @@
 #include "platform/app/engine.h"
 #include "platform/app/input_script.h"
 #include "platform/content/scene_dump.h"
+#include "platform/fx/particle_system.h"
 #include "platform/input/input.h"
 #include "platform/store/file_store_backend.h"
 #include "platform/store/progress_store.h"
+#include "platform/ui/ui_system.h"
 
 namespace tf {
 namespace {
@@ -48,6 +50,9 @@ int RunHeadless(const AppOptions& o, const char* argv0) {
   }
   World& world = engine.GetWorld();
   Input* input = world.GetServices().input;
+  // Nothing is shown: the interface and the particles build no draw lists.
+  if (auto* ui = world.GetModule<UiSystem>()) ui->SetDrawing(false);
+  if (auto* fx = world.GetModule<ParticleSystem>()) fx->SetDrawing(false);
   if (!engine.StartScene(o.scene)) {
     std::fprintf(stderr, "twofold: the scene \"%s\" could not be loaded (errors above)\n", o.scene.c_str());
     return 1;

@@ -45,6 +45,8 @@ int tf_web_rotate_overlay_shown();
 void tf_web_page_message(const char* text, int isError);
 void tf_web_page_started();
 void tf_web_frame_drawn();
+double tf_web_canvas_pixel_ratio();
+int tf_web_frame_due();
 }
 
 namespace tf {
@@ -153,6 +155,7 @@ class WebApp {
   bool sizeDirty_ = true;
   bool hidden_ = false, rotated_ = false, paused_ = false, lost_ = false;
   double lastMs_ = -1;
+  bool audioOpened_ = false;
 };
 
 bool WebApp::Start(const AppOptions& o) {
@@ -189,8 +192,6 @@ bool WebApp::Start(const AppOptions& o) {
   Services& services = engine_->GetWorld().GetServices();
   services.store = store_.get();
   services.haptics = haptics_.get();
-  engine_->SetAudioDevice(CreateAudioDevice());
-  tf_web_audio_install();
 
   std::string error;
   if (!engine_->Init(error)) {
@@ -282,7 +283,7 @@ void WebApp::ApplyCanvasSize() {
   double cssW = 0, cssH = 0;
   if (emscripten_get_element_css_size(kCanvas, &cssW, &cssH) != EMSCRIPTEN_RESULT_SUCCESS || cssW < 1 || cssH < 1)
     return;  // not laid out (display: none under the rotate message); the last size stays
-  const double ratio = emscripten_get_device_pixel_ratio();
+  const double ratio = tf_web_canvas_pixel_ratio();  // the device's, capped by the page's setting
   const int w = std::max(1, static_cast<int>(std::lround(cssW * ratio)));
   const int h = std::max(1, static_cast<int>(std::lround(cssH * ratio)));
   cssWidth_ = cssW;
@@ -322,13 +323,19 @@ void WebApp::Frame() {
     ApplyCanvasSize();
     RefreshPause();
   }
-  if (paused_) return;
+  if (paused_ || !tf_web_frame_due()) return;  // the page's frame rate cap
   const double now = emscripten_get_now();
   float dt = lastMs_ < 0 ? 1.0f / 60 : static_cast<float>((now - lastMs_) / 1000.0);
   lastMs_ = now;
   engine_->Frame(dt);
   store_->SaveIfDirty();
   tf_web_frame_drawn();
+  // Opening the browser's audio takes a tenth of a second: after the first frame, not before it.
+  if (!audioOpened_) {
+    audioOpened_ = true;
+    engine_->SetAudioDevice(CreateAudioDevice());
+    tf_web_audio_install();
+  }
 }
 
 EM_BOOL WebApp::OnTouch(int type, const EmscriptenTouchEvent* e, void* self) {

@@ -5,7 +5,6 @@
 #include <sstream>
 
 #include "platform/audio/sound_recipe.h"
-#include "platform/audio/sound_synth.h"
 #include "platform/core/log.h"
 
 namespace tf {
@@ -58,9 +57,9 @@ int AudioLibrary::LoadJson(const nlohmann::json& j, std::string_view source) {
     AudioClip& clip = Slot(it.key());
     SoundRecipe recipe;
     if (ReadSoundRecipe(it.value(), source, it.key(), recipe)) {
-      SynthesizeSound(recipe, NameSeed(it.key()), clip.sampleRate, clip.samples);
+      clip.SetRecipe(recipe, NameSeed(it.key()));
     } else {
-      clip.samples.clear();
+      clip.SetSilence();
       ++problems;
     }
   }

@@ -17,8 +17,9 @@ class AudioLibrary {
   // The library the app fills at start-up and content files name clips from.
   static AudioLibrary& Shared();
 
-  // Synthesizes every recipe of a sounds file ({"clips": {name: recipe}}). A rejected recipe is
-  // logged and its clip kept as silence so content naming it still loads. Returns how many recipes
+  // Reads every recipe of a sounds file ({"clips": {name: recipe}}); each clip is synthesized when
+  // first played (AudioClip::Samples). A rejected recipe is logged and its clip kept as silence so
+  // content naming it still loads. Returns how many recipes
   // (or whole files) were rejected.
   int LoadFile(const std::string& path);
   int LoadJson(const nlohmann::json& j, std::string_view source);

@@ -36,7 +36,7 @@ void ParticleSystem::Run(World& world, Phase phase) {
       if (e->IsAlive()) e->Simulate(dt, world.GetRandom());
     return;
   }
-  if (phase != Phase::Render) return;
+  if (phase != Phase::Render || !drawing_) return;
   drawList_.Clear();
   for (const ParticleEffect* e : effects_) {
     if (e->count_ == 0) continue;

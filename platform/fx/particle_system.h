@@ -21,6 +21,12 @@ class ParticleSystem : public WorldSystem {
   // The particles of the last render phase, in world space.
   const ParticleDrawList& DrawList() const { return drawList_; }
   int EffectCount() const { return static_cast<int>(effects_.size()); }
+  // Whether the render phase lists the particles (on by default); a run that shows nothing
+  // (headless) turns it off. Effects simulate either way.
+  void SetDrawing(bool drawing) {
+    drawing_ = drawing;
+    if (!drawing) drawList_.Clear();
+  }
 
   // Effects join while enabled.
   void Register(ParticleEffect& effect);
@@ -29,6 +35,7 @@ class ParticleSystem : public WorldSystem {
  private:
   std::vector<ParticleEffect*> effects_;
   ParticleDrawList drawList_;
+  bool drawing_ = true;
 };
 
 // Creates the world's particle system, owned by the world and found with GetModule<ParticleSystem>().

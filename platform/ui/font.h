@@ -34,6 +34,12 @@ class Font {
   bool LoadFromMemory(const std::uint8_t* data, std::size_t size, std::string_view where);
   bool Loaded() const { return loaded_; }
 
+  // The rasterized font as bytes, made by the build (font_baker) so that start-up only copies
+  // them: metrics, glyphs, kerning and the atlas. LoadBaked refuses (logged) bytes that are short,
+  // of another format version or inconsistent, and leaves the font unloaded.
+  std::vector<std::uint8_t> Serialize() const;
+  bool LoadBaked(const std::uint8_t* data, std::size_t size, std::string_view where);
+
   const UiAtlas& Atlas() const { return atlas_; }
   // Null when not loaded; '?' for characters the font does not carry.
   const Glyph* Find(std::uint32_t codepoint) const;

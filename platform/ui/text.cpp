@@ -26,7 +26,7 @@ TextStyle Text::Style() const { return {fontSize, color, alignment, outline, out
 Vec2 Text::PreferredSize() const { return UiAssets::Shared().GetFont().Measure(text, fontSize, lineSpacing); }
 
 void Text::Emit(const UiFrame& frame, float alpha, UiDrawList& out) const {
-  EmitText(UiAssets::Shared().GetFont(), text, Style(), frame, alpha, out);
+  EmitText(UiAssets::Shared().GetFont(), text, Style(), frame, alpha, out, &measure_);
 }
 
 }  // namespace tf

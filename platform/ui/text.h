@@ -35,6 +35,9 @@ class Text : public Component {
   // Size of the laid-out text in reference units (0 when the font is missing).
   Vec2 PreferredSize() const;
   void Emit(const UiFrame& frame, float alpha, UiDrawList& out) const;
+
+ private:
+  mutable TextMeasure measure_;  // drawing measures again only after the text changed
 };
 
 }  // namespace tf

@@ -1,11 +1,17 @@
 // Building the interface assets once per process.
 #include "platform/ui/ui_assets.h"
 
+#include "platform/ui/baked_font.h"
 #include "platform/ui/ui_sprites.h"
 
 namespace tf {
 
-UiAssets::UiAssets() { BuildUiSprites(spriteAtlas_, sprites_); }
+UiAssets::UiAssets() { LayoutUiSprites(spriteAtlas_, sprites_); }
+
+const UiAtlas& UiAssets::SpriteAtlas() const {
+  if (spriteAtlas_.pixels.empty()) PaintUiSprites(spriteAtlas_);
+  return spriteAtlas_;
+}
 
 UiAssets& UiAssets::Shared() {
   static UiAssets assets;
@@ -13,6 +19,8 @@ UiAssets& UiAssets::Shared() {
 }
 
 bool UiAssets::LoadFont(const std::string& assetRoot) {
+  // The build's rasterized copy; the font file is the fallback if that copy is refused.
+  if (font_.LoadBaked(kBakedFont, kBakedFontSize, kBakedFontSource)) return true;
   std::string path = assetRoot;
   if (!path.empty() && path.back() != '/') path += '/';
   return font_.Load(path + kFontFile);

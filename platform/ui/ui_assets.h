@@ -11,7 +11,7 @@
 
 namespace tf {
 
-// One per process: sprites are painted on first use; the font is loaded once by the app. Asset
+// One per process: sprites are laid out at once and painted on first use of their atlas; the font is loaded once by the app. Asset
 // addresses stay valid for the process, so content may point at them.
 class UiAssets {
  public:
@@ -19,21 +19,23 @@ class UiAssets {
 
   static UiAssets& Shared();
 
-  // Loads the font from `assetRoot`/fonts/. A missing or broken file is logged; texts then draw
-  // nothing and measure 0.
+  // Loads the font the build rasterized into the program; only when that is refused, rasterizes
+  // `assetRoot`/fonts/ at run time. A missing or broken file is logged; texts then draw nothing
+  // and measure 0.
   bool LoadFont(const std::string& assetRoot);
   const Font& GetFont() const { return font_; }
 
   // By name; for loading content, not for per-frame use.
   const Sprite* FindSprite(std::string_view name) const;
   const std::vector<Sprite>& Sprites() const { return sprites_; }
-  const UiAtlas& SpriteAtlas() const { return spriteAtlas_; }
+  // Painted when first asked for, by whatever draws: a run that never draws (headless) never paints.
+  const UiAtlas& SpriteAtlas() const;
   const UiAtlas& FontAtlas() const { return font_.Atlas(); }
 
  private:
   UiAssets();
   std::vector<Sprite> sprites_;
-  UiAtlas spriteAtlas_;
+  mutable UiAtlas spriteAtlas_;
   Font font_;
 };
 

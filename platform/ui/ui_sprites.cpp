@@ -152,32 +152,46 @@ const Recipe kRecipes[] = {
 
 }  // namespace
 
-void BuildUiSprites(UiAtlas& atlas, std::vector<Sprite>& sprites) {
+namespace {
+
+// Places every sprite; paints them only when `paint` (the layout alone is what content needs).
+void Build(UiAtlas& atlas, std::vector<Sprite>* sprites, bool paint) {
   atlas.width = 1024;
   atlas.height = 512;
   atlas.channels = 4;
-  atlas.pixels.assign(static_cast<std::size_t>(atlas.width) * atlas.height * 4, 0);
-  sprites.clear();
-  sprites.reserve(std::size(kRecipes));
+  if (paint) atlas.pixels.assign(static_cast<std::size_t>(atlas.width) * atlas.height * 4, 0);
+  if (sprites) {
+    sprites->clear();
+    sprites->reserve(std::size(kRecipes));
+  }
   AtlasPacker packer(atlas.width, atlas.height, 2);
   for (const Recipe& r : kRecipes) {
     int x = 0, y = 0;
     if (!packer.Place(r.width, r.height, x, y)) {
-      LogError("UI", std::string("sprite atlas full, ") + r.name + " left out");
+      if (sprites) LogError("UI", std::string("sprite atlas full, ") + r.name + " left out");
       continue;
     }
-    SpritePainter painter(r.width, r.height);
-    r.paint(painter);
-    painter.CopyTo(atlas.pixels.data(), atlas.width, x, y);
+    if (paint) {
+      SpritePainter painter(r.width, r.height);
+      r.paint(painter);
+      painter.CopyTo(atlas.pixels.data(), atlas.width, x, y);
+    }
+    if (!sprites) continue;
     Sprite s;
     s.name = r.name;
     s.uvMin = Vec2(x, y) / Vec2(atlas.width, atlas.height);
     s.uvMax = Vec2(x + r.width, y + r.height) / Vec2(atlas.width, atlas.height);
     s.pixelSize = Vec2(r.width, r.height);
     s.border = r.border;
-    sprites.push_back(std::move(s));
+    sprites->push_back(std::move(s));
   }
-  ++atlas.version;
+  if (paint) ++atlas.version;
 }
+
+}  // namespace
+
+void LayoutUiSprites(UiAtlas& atlas, std::vector<Sprite>& sprites) { Build(atlas, &sprites, false); }
+
+void PaintUiSprites(UiAtlas& atlas) { Build(atlas, nullptr, true); }
 
 }  // namespace tf

@@ -9,6 +9,9 @@ namespace tf {
 
 // Names: panel, panel_small, panel_outline, pill, bar, circle, ring, coin, lock, check, slot,
 // arrow, star, cross, gun. Shapes are white (tinted by the image colour) except the coin.
-void BuildUiSprites(UiAtlas& atlas, std::vector<Sprite>& sprites);
+// In two steps: where each sprite goes (the atlas gets its size, no pixels), and painting the
+// pixels of that layout.
+void LayoutUiSprites(UiAtlas& atlas, std::vector<Sprite>& sprites);
+void PaintUiSprites(UiAtlas& atlas);
 
 }  // namespace tf

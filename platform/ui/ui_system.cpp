@@ -84,7 +84,12 @@ void UiSystem::RemoveWorldText(WorldText& t) {
 
 void UiSystem::Run(World& world, Phase phase) {
   if (phase == Phase::Input) RoutePresses(world);
-  if (phase == Phase::Render) BuildDrawList(world);
+  if (phase == Phase::Render && drawing_) BuildDrawList(world);
+}
+
+void UiSystem::SetDrawing(bool drawing) {
+  drawing_ = drawing;
+  if (!drawing) drawList_.Clear();
 }
 
 void UiSystem::OnSceneUnload(World&) {

@@ -32,6 +32,10 @@ class UiSystem : public WorldSystem {
   void RoutePresses(World& world);
   // Phase::Render: rebuilds the draw list.
   void BuildDrawList(World& world);
+  // Whether the render phase builds the draw list (on by default). A run that shows nothing
+  // (headless) turns it off: no quads, no text measuring; touches are routed all the same.
+  void SetDrawing(bool drawing);
+  bool Drawing() const { return drawing_; }
   // Lines of the world's DebugLines module, drawn first (under the interface).
   void EmitDebugLines(World& world);
   const UiDrawList& DrawList() const { return drawList_; }
@@ -70,6 +74,7 @@ class UiSystem : public WorldSystem {
   std::vector<Ref<Button>> clicks_;
   PressRouter router_;
   UiDrawList drawList_;
+  bool drawing_ = true;
 };
 
 // Creates the interface system for `world` (owned by it), hooks both phases and registers the

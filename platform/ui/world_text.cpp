@@ -45,7 +45,7 @@ void WorldText::Emit(Vec2 pixel, float pixelSize, UiDrawList& out) const {
   st.outlineColor = outlineColor;
   // A zero-size rectangle at the point: the text centres on it, one screen pixel per unit.
   const UiFrame frame{UiAffine::Translation(pixel), Vec2(0), Vec2(0)};
-  EmitText(UiAssets::Shared().GetFont(), text, st, frame, 1, out);
+  EmitText(UiAssets::Shared().GetFont(), text, st, frame, 1, out, &measure_);
 }
 
 void WorldText::OnEnable() {

@@ -44,6 +44,7 @@ class WorldText : public Component {
  private:
   friend class UiSystem;
   int listIndex_ = -1;
+  mutable TextMeasure measure_;  // drawing measures again only after the text changed
 };
 
 }  // namespace tf

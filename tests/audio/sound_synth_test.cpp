@@ -85,9 +85,9 @@ TEST_F(ShippedSounds, EveryGameSoundIsThereAndEndsAtSilence) {
     ASSERT_NE(clip, nullptr);
     EXPECT_GT(clip->Duration(), 0.02f);
     EXPECT_LT(clip->Duration(), 2.0f);  // short clips only
-    EXPECT_GT(Rms(clip->samples, 0, clip->Duration()), 0.02);
-    EXPECT_EQ(clip->samples.back(), 0);
-    EXPECT_LT(Rms(clip->samples, clip->Duration() - 0.002, clip->Duration()), 0.01);
+    EXPECT_GT(Rms(clip->Samples(), 0, clip->Duration()), 0.02);
+    EXPECT_EQ(clip->Samples().back(), 0);
+    EXPECT_LT(Rms(clip->Samples(), clip->Duration() - 0.002, clip->Duration()), 0.01);
   }
 }
 
@@ -98,8 +98,8 @@ TEST_F(ShippedSounds, EachGunSoundsDifferent) {
     for (std::size_t j = i + 1; j < std::size(guns); ++j) {
       const char* a = guns[i];
       const char* b = guns[j];
-      const auto& x = library.Find(a)->samples;
-      const auto& y = library.Find(b)->samples;
+      const auto& x = library.Find(a)->Samples();
+      const auto& y = library.Find(b)->Samples();
       // Different lengths, or a difference well above rounding.
       double diff = 0;
       for (std::size_t k = 0; k < std::min(x.size(), y.size()); ++k) diff += std::fabs(double(x[k]) - y[k]);
@@ -112,16 +112,37 @@ TEST_F(ShippedSounds, SameRecipesGiveTheSameSamples) {
   LogCapture log;
   again.LoadFile(SoundsPath());
   ASSERT_EQ(again.Size(), library.Size());
-  library.ForEach([&](const AudioClip& c) { EXPECT_EQ(again.Find(c.name)->samples, c.samples) << c.name; });
+  library.ForEach([&](const AudioClip& c) { EXPECT_EQ(again.Find(c.name)->Samples(), c.Samples()) << c.name; });
 }
 
 TEST_F(ShippedSounds, ReloadKeepsClipAddresses) {
   const AudioClip* before = library.Find("click");
-  const auto samples = before->samples;
+  const auto samples = before->Samples();
   LogCapture log;
   library.LoadFile(SoundsPath());
   EXPECT_EQ(library.Find("click"), before);
-  EXPECT_EQ(before->samples, samples);
+  EXPECT_EQ(before->Samples(), samples);
+}
+
+TEST(AudioLibrary, ClipsAreSynthesizedWhenFirstAskedForAndOnlyThen) {
+  // Start-up and silent (headless) runs never ask, so they never pay for synthesis.
+  AudioLibrary library;
+  const auto table = nlohmann::json::parse(R"({"clips": {"tone": {"voices": [{"wave": "sine", "freq": 440, "length": 0.05}]}}})");
+  ASSERT_EQ(library.LoadJson(table, "test.json"), 0);
+  const AudioClip* tone = library.Find("tone");
+  ASSERT_NE(tone, nullptr);
+  EXPECT_FALSE(tone->Synthesized());
+  EXPECT_TRUE(tone->samples.empty());
+  EXPECT_FALSE(tone->Empty());  // asking is what synthesizes
+  EXPECT_TRUE(tone->Synthesized());
+  const std::vector<std::int16_t> first = tone->Samples();
+  EXPECT_EQ(tone->Samples(), first);
+  EXPECT_NEAR(tone->Duration(), 0.05 + 0.05, 0.01);  // the gate plus the default release
+
+  // Loading again forgets the old samples until the clip is asked for once more.
+  library.LoadJson(table, "test.json");
+  EXPECT_FALSE(tone->Synthesized());
+  EXPECT_EQ(tone->Samples(), first);
 }
 
 TEST(SoundSynth, NoiseDependsOnTheSeedOnly) {

@@ -1,7 +1,9 @@
-// Bullets in a small world: the look-ahead length, removal at the end of the hit frame, lifetime.
+// Bullets in a small world: the look-ahead length, removal at the end of the hit frame, lifetime,
+// where a fresh bullet is drawn.
 #include <gtest/gtest.h>
 
 #include "game/shooting/projectile.h"
+#include "platform/camera/camera.h"
 #include "platform/core/world.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/physics_setup.h"
@@ -78,6 +80,36 @@ TEST_F(BulletFixture, ABulletThatHitsNothingIsRemovedAfterItsLifetime) {
   EXPECT_TRUE(bullet);
   for (int i = 0; i < 7; ++i) w.Frame(0.02f);  // past 2 s
   EXPECT_FALSE(bullet);
+}
+
+TEST_F(BulletFixture, AFreshPlayerBulletStaysAtTheMuzzleInViewUntilItsFirstStepHoweverFarTheCameraMoves) {
+  // The camera carries the gun and is placed after the shot's frame steps; a slow frame moves it far.
+  tf::SceneObject* camObject = w.CreateObject("camera");
+  w.AddComponent<tf::Camera>(*camObject)->isMain = true;
+  camObject->transform.SetPosition({0, 3, -7});
+  const tf::Vec3 muzzle{0.2f, 2.4f, -5.4f};
+  const tf::Vec3 inView = tf::Vec3(glm::inverse(camObject->transform.LocalToWorld()) * tf::Vec4(muzzle, 1));
+  Projectile* p = Fire();
+  p->Owner().transform.SetPosition(muzzle);
+  for (const float dz : {0.5f, 2.0f}) {
+    camObject->transform.SetPosition(camObject->transform.Position() + tf::Vec3(0, 0, dz));
+    camObject->transform.SetRotation(tf::LookRotation({0.1f * dz, -0.2f, 1}));
+    const tf::Vec3 expected = tf::Vec3(camObject->transform.LocalToWorld() * tf::Vec4(inView, 1));
+    EXPECT_LT(glm::length(p->Owner().transform.Position() - expected), 1e-4f) << dz;
+  }
+  // Its first step starts from where the muzzle is then; from there it flies on its own.
+  const tf::Vec3 start = p->Owner().transform.Position();
+  const tf::Vec3 forward = p->Owner().transform.Forward();
+  w.Frame(0.02f);
+  EXPECT_EQ(p->Owner().transform.Parent(), nullptr);
+  EXPECT_LT(glm::length(p->Owner().transform.Position() - (start + forward * 1.0f)), 1e-3f);
+  const tf::Vec3 flying = p->Owner().transform.Position();
+  camObject->transform.SetPosition(camObject->transform.Position() + tf::Vec3(5, 0, 0));
+  EXPECT_EQ(p->Owner().transform.Position(), flying);
+
+  // Stickmen carry their own guns: their bullets never ride with the view.
+  bulletTemplate->GetComponent<Projectile>()->_stickmanBullet = true;
+  EXPECT_EQ(Fire()->Owner().transform.Parent(), nullptr);
 }
 
 }  // namespace

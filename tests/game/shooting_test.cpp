@@ -7,6 +7,7 @@
 
 #include "game/shooting/projectile.h"
 #include "game/shooting/shooter.h"
+#include "game/shooting/target_wobble.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
 #include "platform/camera/camera.h"
@@ -129,6 +130,8 @@ TEST_F(MainSceneTest, EveryGunHitsWhatItAimsAtAndShowsItsImpactThere) {
     ASSERT_NE(box, nullptr);
     const tf::Transform& boxAt = box->GetTransform();
     const tf::Vec3 aim = boxAt.TransformPoint(box->center);
+    const tf::Mat4 boxWorld = boxAt.LocalToWorld();
+    const tf::Quat placed = box->Owner().transform.LocalRotation();
 
     Gc().StartGame();
     gun->SetNewPos(aim);
@@ -142,10 +145,17 @@ TEST_F(MainSceneTest, EveryGunHitsWhatItAimsAtAndShowsItsImpactThere) {
     ASSERT_EQ(gun->ShotsFired(), 1);
     EXPECT_LT(gun->GetTransform().LocalPosition().z, rest.z - 1e-3f) << "the kick goes toward the camera";
 
+    // In its first frame the bullet keeps its place in view (it rides with the camera), then flies free.
     tf::Ref<tf::SceneObject> bullet;
-    for (tf::SceneObject* o : W().Roots())
-      if (!before.count(o) && o->GetComponent<Projectile>()) bullet = o;
+    const tf::Camera* cam = tf::Camera::Main();
+    ASSERT_NE(cam, nullptr);
+    for (std::size_t c = 0; c < cam->Owner().ChildCount(); ++c)
+      if (cam->Owner().Child(c)->GetComponent<Projectile>()) bullet = cam->Owner().Child(c);
     ASSERT_TRUE(bullet);
+    Step(1);
+    if (bullet) {
+      EXPECT_EQ(bullet->Parent(), nullptr);
+    }
     EXPECT_FALSE(bullet->GetComponent<Projectile>()->_stickmanBullet);
     // Its look-ahead casts against every layer but IgnoreRaycast: a collider of its own could stop it.
     std::vector<tf::Collider*> own;
@@ -158,16 +168,33 @@ TEST_F(MainSceneTest, EveryGunHitsWhatItAimsAtAndShowsItsImpactThere) {
     const std::vector<tf::SceneObject*> impacts = NewEffects(W(), before);
     ASSERT_EQ(impacts.size(), 1u);
     const tf::Vec3 hit = impacts[0]->transform.Position();
-    const tf::Vec3 onBox = glm::abs(boxAt.InverseTransformPoint(hit) - box->center) - box->size * 0.5f;
+    // Where the box stood when it was hit (a target board rocks back from it).
+    const tf::Vec3 inBox = tf::Vec3(glm::inverse(boxWorld) * tf::Vec4(hit, 1));
+    const tf::Vec3 onBox = glm::abs(inBox - box->center) - box->size * 0.5f;
     EXPECT_LT(std::max({onBox.x, onBox.y, onBox.z}), 0.01f) << "the bullet stopped short of the target";
     EXPECT_LT(DistanceToLine(hit, from, along), 0.02f) << "the muzzle is off the gun's line of aim";
     std::vector<tf::ParticleEffect*> effects;
     impacts[0]->GetComponentsInChildren<tf::ParticleEffect>(effects, true);
     for (tf::ParticleEffect* e : effects) EXPECT_TRUE(e->IsAlive()) << e->Owner().Name();
+    tf::Ref<tf::SceneObject> impact(impacts[0]);  // the raw pointer's slot is reused once it is gone
 
-    tf::Ref<tf::SceneObject> impact(impacts[0]);
+    // The target board rocks back where it is hit, then stands as it was placed.
+    auto* wobble = i % 2 == 0 ? box->Owner().GetComponentInParent<TargetWobble>() : nullptr;
+    if (i % 2 == 0) {
+      ASSERT_NE(wobble, nullptr);
+      EXPECT_TRUE(wobble->Wobbling());
+      Step(6);
+      EXPECT_GT(wobble->Tilt(), 3.0f) << "leans back, away from the gun";
+      EXPECT_GT((wobble->Owner().transform.Rotation() * tf::Vec3(0, 1, 0)).z,
+                (wobble->Owner().Parent()->transform.Rotation() * placed * tf::Vec3(0, 1, 0)).z + 0.05f);
+    }
     StepSeconds(1.05);
     EXPECT_FALSE(impact) << "the impact effect outlived its second";
+    if (wobble) {
+      StepSeconds(1);
+      EXPECT_FALSE(wobble->Wobbling());
+      EXPECT_GT(std::abs(glm::dot(wobble->Owner().transform.LocalRotation(), placed)), 1 - 1e-6f);
+    }
     EXPECT_LT(glm::distance(gun->GetTransform().LocalPosition(), rest), 1e-3f) << "the gun did not settle back";
   }
   EXPECT_EQ(sounds.size(), 9u) << "each gun has its own shot sound";

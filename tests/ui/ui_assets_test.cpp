@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/core/type_info.h"
+#include "platform/ui/ui_sprites.h"
 #include "tests/ui/ui_fixture.h"
 
 namespace tf {
@@ -15,6 +16,21 @@ float AlphaAt(const UiAtlas& atlas, const Sprite& s, float fx, float fy) {
   const int x = static_cast<int>((s.uvMin.x + (s.uvMax.x - s.uvMin.x) * fx) * atlas.width);
   const int y = static_cast<int>((s.uvMin.y + (s.uvMax.y - s.uvMin.y) * fy) * atlas.height);
   return atlas.pixels[(static_cast<std::size_t>(y) * atlas.width + x) * 4 + 3] / 255.0f;
+}
+
+TEST(UiAssets, SpritesArePlacedAtOnceAndPaintedWhenTheirAtlasIsFirstAskedFor) {
+  UiAtlas atlas;
+  std::vector<Sprite> laidOut;
+  LayoutUiSprites(atlas, laidOut);
+  EXPECT_TRUE(atlas.pixels.empty());  // a run that never draws never paints
+  ASSERT_EQ(laidOut.size(), UiAssets::Shared().Sprites().size());
+  for (std::size_t i = 0; i < laidOut.size(); ++i) {
+    EXPECT_EQ(laidOut[i].name, UiAssets::Shared().Sprites()[i].name);
+    EXPECT_EQ(laidOut[i].uvMin, UiAssets::Shared().Sprites()[i].uvMin);
+  }
+  PaintUiSprites(atlas);
+  EXPECT_EQ(atlas.pixels, UiAssets::Shared().SpriteAtlas().pixels);
+  EXPECT_GT(AlphaAt(atlas, laidOut[0], 0.5f, 0.5f), 0.9f);
 }
 
 TEST(UiAssets, SpritesArePaintedIntoSeparatePlacesOfOneAtlas) {

@@ -202,5 +202,20 @@ TEST(Button, TopmostCanvasBySortOrderTakesTheTouch) {
   EXPECT_EQ(low, 0);
 }
 
+TEST(UiSystem, ARunThatDrawsNothingBuildsNoDrawListAndStillRoutesTaps) {
+  Scene s(Arrangement::Plain);
+  EXPECT_FALSE(s.f.Draw().quads.empty());
+  s.f.ui.SetDrawing(false);
+  EXPECT_TRUE(s.f.Draw().quads.empty());
+  s.f.input.FingerDown(0, 540, 960);
+  s.f.world.Frame(test::kDt);
+  s.f.input.FingerUp(0, 540, 960);
+  s.f.world.Frame(test::kDt);
+  EXPECT_EQ(s.spy->clicks, 1);
+  EXPECT_TRUE(s.f.ui.DrawList().quads.empty());
+  s.f.ui.SetDrawing(true);
+  EXPECT_FALSE(s.f.Draw().quads.empty());
+}
+
 }  // namespace
 }  // namespace tf

@@ -6,6 +6,7 @@
 
 #include "bench/alloc_counter.h"
 #include "platform/core/log.h"
+#include "platform/ui/baked_font.h"
 #include "tests/ui/ui_fixture.h"
 
 namespace tf {
@@ -114,6 +115,99 @@ TEST(Font, MissingOrBrokenFontIsLoggedAndDrawsNothing) {
   UiDrawList dl;
   EmitText(font, "123", TextStyle{}, UiFrame{}, 1, dl);
   EXPECT_TRUE(dl.quads.empty());
+}
+
+TEST(Font, TheBuildsBakedFontIsTheRasterizedFontFile) {
+  // What the program starts with is what rasterizing the shipped font file gives.
+  Font file, baked;
+  ASSERT_TRUE(file.Load(test::AssetRoot() + "/" + UiAssets::kFontFile));
+  ASSERT_TRUE(baked.LoadBaked(kBakedFont, kBakedFontSize, kBakedFontSource));
+  EXPECT_EQ(baked.Atlas().pixels, file.Atlas().pixels);
+  EXPECT_EQ(baked.Atlas().width, file.Atlas().width);
+  EXPECT_EQ(baked.Atlas().height, file.Atlas().height);
+  EXPECT_EQ(baked.Ascent(40), file.Ascent(40));
+  EXPECT_EQ(baked.LineHeight(40), file.LineHeight(40));
+  for (std::uint32_t cp : {std::uint32_t('A'), std::uint32_t('g'), std::uint32_t(' '), std::uint32_t(0xD7)}) {
+    const Glyph &a = *baked.Find(cp), &b = *file.Find(cp);
+    EXPECT_EQ(a.advance, b.advance);
+    EXPECT_EQ(a.offset, b.offset);
+    EXPECT_EQ(a.uvMax, b.uvMax);
+    EXPECT_EQ(a.outlineUvMin, b.outlineUvMin);
+  }
+  EXPECT_NE(file.Kerning('A', 'V', 40), 0);
+  EXPECT_EQ(baked.Kerning('A', 'V', 40), file.Kerning('A', 'V', 40));
+  EXPECT_EQ(baked.Serialize(), file.Serialize());
+  // The game's font is the baked one (nothing rasterized at start-up).
+  EXPECT_EQ(test::UiFont().Atlas().pixels, file.Atlas().pixels);
+}
+
+TEST(Font, DamagedBakedBytesAreRefusedWithALine) {
+  Font file;
+  ASSERT_TRUE(file.Load(test::AssetRoot() + "/" + UiAssets::kFontFile));
+  std::vector<std::uint8_t> bytes = file.Serialize();
+  struct Case {
+    const char* what;
+    std::vector<std::uint8_t> bytes;
+    const char* line;
+  };
+  std::vector<std::uint8_t> otherVersion = bytes;
+  otherVersion[7] ^= 1;
+  const std::vector<Case> cases = {
+      {"empty", {}, "UI: not a baked font of this version, x"},
+      {"another version", otherVersion, "UI: not a baked font of this version, x"},
+      {"cut short", std::vector<std::uint8_t>(bytes.begin(), bytes.end() - 1), "UI: baked font is cut short or damaged, x"},
+      {"cut in the glyphs", std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + 200),
+       "UI: baked font is cut short or damaged, x"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LogCapture log;
+    Font font;
+    EXPECT_FALSE(font.LoadBaked(c.bytes.data(), c.bytes.size(), "x"));
+    EXPECT_FALSE(font.Loaded());
+    EXPECT_EQ(font.Find('1'), nullptr);
+    EXPECT_TRUE(log.Contains(c.line)) << (log.Lines().empty() ? "" : log.Lines().front());
+  }
+}
+
+TEST(TextMeasure, MeasuresAgainOnlyWhenTheTextItsSpacingOrTheFontChanges) {
+  const Font& font = test::UiFont();
+  TextMeasure m;
+  EXPECT_TRUE(m.Update(font, "Level 12\nGO", 1));
+  EXPECT_FALSE(m.Update(font, "Level 12\nGO", 1));
+  // One measure serves every size.
+  EXPECT_NEAR(m.Block(40).x, font.Measure("Level 12\nGO", 40).x, 1e-3f);
+  EXPECT_NEAR(m.Block(80).y, font.Measure("Level 12\nGO", 80).y, 1e-3f);
+  EXPECT_NEAR(m.LineWidth(1, 40), font.MeasureLine("GO", 40), 1e-3f);
+  EXPECT_TRUE(m.Update(font, "Level 13\nGO", 1));  // same length, other text
+  EXPECT_TRUE(m.Update(font, "Level 13\nGO", 2));
+  EXPECT_NEAR(m.Block(40).y, font.Measure("Level 13\nGO", 40, 2).y, 1e-3f);
+  ASSERT_TRUE(m.Update(font, "1\n22\n3\n4\n5\n6\n7\nWW8", 1));  // more lines than are kept inline
+  EXPECT_NEAR(m.LineWidth(1, 40), font.MeasureLine("22", 40), 1e-3f);
+  EXPECT_NEAR(m.LineWidth(7, 40), font.MeasureLine("WW8", 40), 1e-3f);
+  Font other;
+  ASSERT_TRUE(other.LoadBaked(kBakedFont, kBakedFontSize, kBakedFontSource));
+  EXPECT_TRUE(m.Update(other, "Level 13\nGO", 2));
+}
+
+TEST(Text, ADrawnTextFollowsItsChangesWithoutMeasuringOrAllocatingInBetween) {
+  test::UiFont();
+  UiFixture f;
+  RectTransform* rt = f.Element(nullptr, "label", {0, 0}, {0, 0}, {0, 0}, {600, 200}, {100, 100});
+  auto* text = f.world.AddComponent<Text>(rt->Owner());
+  text->text = "11";
+  text->fontSize = 80;
+  const float narrow = f.Draw().quads.front().min.x;
+  f.Draw();
+  const std::size_t before = bench::AllocationCount();
+  for (int i = 0; i < 10; ++i) f.Draw();
+  EXPECT_EQ(bench::AllocationCount() - before, 0u);
+  // Centred: a wider text of the same length starts further left.
+  text->text = "WW";
+  const float wide = f.Draw().quads.front().min.x;
+  EXPECT_LT(wide, narrow - 10);
+  text->SetNumber(11);
+  EXPECT_FLOAT_EQ(f.Draw().quads.front().min.x, narrow);
 }
 
 TEST(Text, SetNumberWritesDecimalsWithoutAllocating) {

@@ -182,7 +182,9 @@ def target_board():
              ("Ring Inner", "enemy_red", 0.48), ("Bull", "gold", 0.2)]
     discs = [part(name, "cylinder", material, (0, 1.25, -0.05 - 0.012 * k), (d, 0.06, d), rot=(90, 0, 0))
              for k, (name, material, d) in enumerate(rings)]
-    return obj("Target", layer="Obstacle", comps=[box_collider((1.3, 1.3, 0.16), center=(0, 1.25, -0.05))], children=[
+    # A hit rocks it back about its feet (TargetWobble).
+    return obj("Target", layer="Obstacle", comps=[box_collider((1.3, 1.3, 0.16), center=(0, 1.25, -0.05)),
+                                                  comp("TargetWobble")], children=[
         part("Leg Left", "box", "chest_wood", (-0.32, 0.55, 0.1), (0.09, 1.2, 0.09), rot=(-8, 0, 12), shadow=True),
         part("Leg Right", "box", "chest_wood", (0.32, 0.55, 0.1), (0.09, 1.2, 0.09), rot=(-8, 0, -12)),
         part("Back Leg", "box", "chest_wood", (0, 0.55, 0.45), (0.08, 1.2, 0.08), rot=(28, 0, 0)),

@@ -1,13 +1,23 @@
-// Figures of the built game page (not a test): what a first visit downloads, gzipped; the time
-// from navigation to the first drawn frame; frames per second in headless Chromium with
-// software WebGL. Run with `node test/measure.mjs [page-path]` after scripts/web --build-only.
+// Figures of the built game page (not a test): what a first visit downloads, gzipped; the bytes
+// on the wire of a first and a second visit through the local server (web/serve.py); the time from
+// navigation to the first drawn frame; frames per second in headless Chromium with software WebGL.
+// Run after scripts/web --build-only:
+//   node test/measure.mjs [--page PATH] [--scale N] [--query ?pixels=3&fps=0] [--server serve|plain]
+// --scale is the device pixel ratio (default 2); --query is added to the page's address (the
+// page's display caps, for instance); --server plain uses the test's uncompressed server instead.
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
 import { buildDir, launch, PHONE, waitFrames } from './browser.mjs';
-import { serve } from './static_server.mjs';
+import { serve, servePython } from './static_server.mjs';
 
-const pagePath = process.argv[2] || '';
+const option = (name, fallback) => {
+  const i = process.argv.indexOf(name);
+  return i > 0 && i + 1 < process.argv.length ? process.argv[i + 1] : fallback;
+};
+const pagePath = option('--page', '');
+const query = option('--query', '');
+const device = { ...PHONE, deviceScaleFactor: Number(option('--scale', PHONE.deviceScaleFactor)) };
 const pageDir = join(buildDir, pagePath);
 const kb = (n) => `${(n / 1024).toFixed(1)} KiB`;
 
@@ -25,15 +35,48 @@ for (const f of files) {
 }
 console.log(`bundle: ${kb(raw)}, ${kb(zipped)} gzipped (${(zipped / 1048576).toFixed(2)} MiB)`);
 
-const server = await serve(buildDir);
+// Bytes that crossed the network for each request of the page, the offline worker's included.
+async function wireCounter(b) {
+  const cdp = await b.context.newCDPSession(b.page);
+  await cdp.send('Network.enable');
+  const perRequest = new Map();
+  cdp.on('Network.loadingFinished', (e) => perRequest.set(e.requestId, e.encodedDataLength));
+  // The worker's own fetches (its install) go through its target.
+  b.context.on('serviceworker', async (w) => {
+    try {
+      const s = await b.context.newCDPSession(w);
+      await s.send('Network.enable');
+      s.on('Network.loadingFinished', (e) => perRequest.set('sw:' + e.requestId, e.encodedDataLength));
+    } catch {
+      // gone already
+    }
+  });
+  return { total: () => [...perRequest.values()].reduce((a, n) => a + n, 0), reset: () => perRequest.clear() };
+}
+
+const server = option('--server', 'serve') === 'plain' ? await serve(buildDir) : await servePython(buildDir);
+const url = server.url + pagePath + query;
+console.log(`server: ${option('--server', 'serve')}, device pixel ratio ${device.deviceScaleFactor}, ${url}`);
 try {
   const firsts = [];
   for (let i = 0; i < 5; ++i) {
-    const b = await launch(PHONE);
+    const b = await launch(device);
     try {
-      await b.page.goto(server.url + pagePath);
+      const wire = await wireCounter(b);
+      await b.page.goto(url);
       await waitFrames(b.page, 1);
       firsts.push(await b.page.evaluate(() => window.twofold.firstFrameAt));
+      if (i === 0) {
+        // The first visit ends when the offline worker has cached the page.
+        await b.page.evaluate(() => navigator.serviceWorker.ready);
+        await b.page.waitForTimeout(1500);
+        const first = wire.total();
+        wire.reset();
+        await b.page.goto(url);
+        await waitFrames(b.page, 3);
+        await b.page.waitForTimeout(1000);
+        console.log(`on the wire: first visit ${kb(first)} (${(first / 1048576).toFixed(2)} MiB), second visit ${kb(wire.total())}`);
+      }
     } finally {
       await b.close();
     }
@@ -41,9 +84,9 @@ try {
   firsts.sort((a, b) => a - b);
   console.log(`first frame after navigation: median ${firsts[2].toFixed(0)} ms (runs: ${firsts.map((t) => t.toFixed(0)).join(', ')})`);
 
-  const b = await launch(PHONE);
+  const b = await launch(device);
   try {
-    await b.page.goto(server.url + pagePath);
+    await b.page.goto(url);
     await waitFrames(b.page, 30);
     const [frames, ms] = await b.page.evaluate(async () => {
       const f0 = window.twofold.frames, t0 = performance.now();

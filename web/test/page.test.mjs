@@ -3,13 +3,13 @@
 // a counter button, a colour swatch and a marker under each finger); the last ones load the game.
 //
 // Sections: layout of the demo scene; drawing and taps; saved progress; fingers, mouse, rotation,
-// visibility; offline; the game page.
+// visibility; display caps; offline; delivery by the local server; the game page.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { existsSync } from 'node:fs';
 import { join } from 'node:path';
 import { buildDir, canvasBox, capture, DESKTOP, launch, nearest, PHONE, waitFrames } from './browser.mjs';
-import { serve } from './static_server.mjs';
+import { serve, servePython } from './static_server.mjs';
 
 const T = { timeout: 90000 };
 let server;
@@ -273,6 +273,53 @@ test('sound starts at the first touch, and a hidden page stops time and sound', 
   }
 });
 
+// ---- display caps ---------------------------------------------------------------------------------
+
+test('a phone at 3 device pixels per CSS pixel gets 2; the page setting changes the pixels and the frame rate', T, async () => {
+  const three = { ...PHONE, deviceScaleFactor: 3 };
+  const size = (b) => b.page.evaluate(() => [canvas.width, canvas.height]);
+  let b = await openDemo(three);
+  try {
+    assert.deepEqual(await size(b), [780, 1688]);
+    // Taps land where they are drawn at the capped resolution too.
+    await b.page.touchscreen.tap(b.layout.button.x, b.layout.button.y);
+    assert.equal(await swatchTaps(b), '1');
+
+    // At most the capped rate: a 20 fps cap draws no more than 20 frames a second.
+    await b.page.evaluate(() => window.twofold.setDisplay({ maxFps: 20 }));
+    await waitFrames(b.page, 2);
+    const rate = await b.page.evaluate(async () => {
+      const f0 = window.twofold.frames, t0 = performance.now();
+      await new Promise((resolve) => setTimeout(resolve, 2000));
+      return (window.twofold.frames - f0) * 1000 / (performance.now() - t0);
+    });
+    assert.ok(rate > 0 && rate <= 21, `${rate.toFixed(1)} frames a second under a cap of 20`);
+    assert.deepEqual(b.errors, []);
+  } finally {
+    await b.close();
+  }
+
+  // The address sets the full device resolution and the page keeps it for the next visits.
+  b = await launch(three);
+  try {
+    await b.page.goto(server.url + 'demo/?pixels=3&fps=0');
+    await waitFrames(b.page);
+    assert.deepEqual(await size(b), [1170, 2532]);
+    await b.page.goto(server.url + 'demo/');
+    await waitFrames(b.page);
+    assert.deepEqual(await size(b), [1170, 2532]);
+    assert.deepEqual(await b.page.evaluate(() => window.twofold.display), { maxPixelRatio: 3, maxFps: 0 });
+    // Nonsense falls back to the caps.
+    await b.page.goto(server.url + 'demo/?pixels=lots&fps=-5');
+    await waitFrames(b.page);
+    assert.deepEqual(await size(b), [780, 1688]);
+    assert.deepEqual(await b.page.evaluate(() => window.twofold.display), { maxPixelRatio: 2, maxFps: 60 });
+    assert.deepEqual(b.errors, []);
+  } finally {
+    await b.close();
+  }
+});
+
 // ---- offline ------------------------------------------------------------------------------------
 
 test('after the first visit both pages start with the server gone', T, async () => {
@@ -302,6 +349,49 @@ test('after the first visit both pages start with the server gone', T, async () 
     assert.deepEqual(b.errors, []);
   } finally {
     await b.close();
+  }
+});
+
+// ---- delivery by the local server ---------------------------------------------------------------
+
+test('the local server sends the game gzipped over HTTP/1.1, and a second visit downloads nothing', T, async () => {
+  const own = await servePython(buildDir);
+  const b = await launch();
+  try {
+    const cdp = await b.context.newCDPSession(b.page);
+    await cdp.send('Network.enable');
+    const responses = new Map(), bytes = new Map();
+    cdp.on('Network.responseReceived', (e) => responses.set(e.requestId, e.response));
+    cdp.on('Network.loadingFinished', (e) => bytes.set(e.requestId, e.encodedDataLength));
+    const wire = () => [...bytes.values()].reduce((a, n) => a + n, 0);
+    const fetchedBy = (name) => [...responses.values()].find((r) => r.url.endsWith(name));
+
+    await b.page.goto(own.url);
+    await waitFrames(b.page);
+    const wasm = fetchedBy('twofold.wasm');
+    assert.equal(wasm.protocol, 'http/1.1');
+    assert.equal(wasm.headers['Content-Encoding'], 'gzip');
+    assert.equal(wasm.mimeType, 'application/wasm');
+    assert.equal(fetchedBy('icon-192.png').headers['Content-Encoding'], undefined);  // PNG is compressed already
+    // The offline worker takes what the page fetched from the browser's cache: the page's own
+    // downloads are all there is, well under a megabyte.
+    await b.page.evaluate(() => navigator.serviceWorker.ready);
+    await b.page.evaluate(async () => {
+      if (!navigator.serviceWorker.controller)
+        await new Promise((resolve) => navigator.serviceWorker.addEventListener('controllerchange', resolve));
+    });
+    assert.ok(wire() < 1024 * 1024, `a first visit moved ${wire()} bytes`);
+    const twice = [...responses.values()].filter((r) => r.url.endsWith('.wasm') || r.url.endsWith('.data'));
+    assert.equal(twice.length, 2, twice.map((r) => r.url).join(', '));  // the program and its assets, once each
+
+    bytes.clear();
+    await b.page.goto(own.url);
+    await waitFrames(b.page, 3);
+    assert.ok(wire() < 8 * 1024, `a second visit moved ${wire()} bytes`);  // at most the worker's update check
+    assert.deepEqual(b.errors, []);
+  } finally {
+    await b.close();
+    await own.close();
   }
 });
 
