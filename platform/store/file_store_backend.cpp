@@ -41,6 +41,7 @@ FileStoreBackend::Examined FileStoreBackend::Examine(const std::filesystem::path
     // A regular file no save could have made: damaged, though too big to read for keys.
     e.state = FileState::Damaged;
     e.problem = FileErrorText(err);
+    e.text.clear();
     return e;
   }
   if (err != 0) {
