@@ -283,8 +283,10 @@ TEST(FileStoreBackend, KeepsTheGoodKeysOfADamagedFileWithoutAGoodCopy) {
     ProgressMap kept;
     const char* tail;  // the end of the logged line
   } cases[] = {
-      {"one bad value", "{\"level\": 4, \"coin\": 2.5, \"damage\": 3}", {{"level", 4}, {"damage", 3}},
-       "; no good copy, kept 2 keys of progress.json, dropped \"coin\""},
+      {"one bad value", "{\"level\": 4, \"coin\": 2.5, \"damage\": 3, \"max\": 2147483647}",
+       {{"level", 4}, {"damage", 3}, {"max", 2147483647}}, "; no good copy, kept 3 keys of progress.json, dropped \"coin\""},
+      {"cut off after a dropped value", "{\"coin\": 5, \"a\": 1.5,", {{"coin", 5}},
+       "; no good copy, kept 1 key of progress.json, dropped \"a\", nothing from line 1 on could be read"},
       {"every kind of bad value",
        "{\"a\": null, \"b\": true, \"c\": \"7\", \"d\": [1, {\"x\": 2}], \"e\": {\"f\": 1}, \"g\": 2147483648,"
        " \"h\": -2147483649, \"i\": 99999999999999999999, \"level\": -2147483648}",
