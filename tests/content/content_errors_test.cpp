@@ -46,6 +46,9 @@ const BrokenCase kCases[] = {
     {"unknown top key", "{\"objects\": [], \"extras\": 1}", "broken.json:1: unknown key \"extras\"", 1, true},
     // Object entries.
     {"unknown object key", R"({"name": "A", "colour": 1})", "broken.json:3: A: unknown key \"colour\""},
+    // Text from the file that would break the line is escaped: every error stays one line.
+    {"line break in a key", R"({"name": "A", "col\nour\u0001": 1})", "broken.json:3: A: unknown key \"col\\nour\\u0001\""},
+    {"line break in a name", R"({"name": "A\r\n\tB", "colour": 1})", "A\\r\\n\\tB: unknown key"},
     {"slash in name", R"({"name": "A/B"})", "A/B, name: object names cannot contain '/'"},
     {"active not boolean", R"({"name": "A", "active": "yes"})", "A, active: expected true or false"},
     {"position not numbers", R"({"name": "A", "position": [0, "a", 0]})", "A, position: expected 3D vector components to be numbers"},
@@ -139,7 +142,10 @@ TEST_P(BrokenContent, LogsTheFaultAndLeavesNothing) {
   EXPECT_FALSE(loader.LoadSceneText(SceneText(c), "broken.json"));
   EXPECT_EQ(static_cast<int>(log.Lines().size()), c.lines) << testing::PrintToString(log.Lines());
   EXPECT_TRUE(log.Contains(c.expected)) << "expected \"" << c.expected << "\" in " << testing::PrintToString(log.Lines());
-  for (const std::string& line : log.Lines()) EXPECT_EQ(line.rfind("content: ", 0), 0u) << line;
+  for (const std::string& line : log.Lines()) {
+    EXPECT_EQ(line.rfind("content: ", 0), 0u) << line;
+    EXPECT_EQ(line.find_first_of("\n\r"), std::string::npos) << line;
+  }
   // Nothing of the file is left, and not one creation step of its good part ran.
   EXPECT_TRUE(world.Roots().empty());
   EXPECT_EQ(world.TemplateStore().ChildCount(), 0u);
