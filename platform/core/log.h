@@ -10,7 +10,8 @@ namespace tf {
 // Writes one plain line to the log (no levels, as the game's lines are).
 void Log(std::string_view line);
 
-// Content and data errors: "MODULE: what, where". Same sink as Log.
+// Content and data errors: "MODULE: what, where", always one line (control characters in `what`
+// are escaped). Same sink as Log.
 void LogError(std::string_view module, std::string_view what);
 
 // Redirects every log line to `sink` while alive; restores the previous sink on destruction.

@@ -305,7 +305,7 @@ void World::DestroyTree(SceneObject* root) {
     root->transform.Detach();
   else
     RemoveRoot(root);
-  // Children are recycled before parents; each keeps its vectors' capacity for reuse.
+  // Children are recycled before parents.
   for (std::size_t i = destroyScratch_.size(); i-- > 0;) {
     SceneObject* o = destroyScratch_[i];
     for (Component* c : o->components_) FreeComponent(c);
@@ -342,6 +342,14 @@ void World::DropFromQueues(Component* c) {
 
 void World::RecycleObject(SceneObject* o) {
   o->ReleaseHandle();
+  if (unloading_) {
+    // Spares removed in play keep their vectors, so the next clone of the same kind allocates
+    // nothing. Those of an unloaded scene give them back: at the next load they take any role,
+    // and the capacity of every role a spare ever had would grow the heap level after level.
+    std::vector<Component*>().swap(o->components_);
+    std::vector<Transform*>().swap(o->transform.children_);
+    std::string().swap(o->name_);
+  }
   o->components_.clear();
   o->transform.children_.clear();
   o->transform.parent_ = nullptr;
@@ -372,11 +380,13 @@ void World::KeepAcrossScenes(SceneObject* root) {
 
 void World::UnloadScene() {
   assert(!inFrame_);
+  unloading_ = true;
   for (std::size_t i = roots_.size(); i-- > 0;) {
     if (i >= roots_.size()) continue;
     if (!roots_[i]->persistent_) DestroyTree(roots_[i]);
   }
   while (templateStore_->ChildCount()) DestroyTree(templateStore_->Child(templateStore_->ChildCount() - 1));
+  unloading_ = false;
   removals_.clear();
   for (auto& s : systems_) s.system->OnSceneUnload(*this);
   sceneName_.clear();

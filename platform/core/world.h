@@ -219,6 +219,7 @@ class World {
   bool scenePending_ = false;
   int sceneLoads_ = 0;
   bool inFrame_ = false;
+  bool unloading_ = false;  // a scene is being unloaded: its objects' spares give their memory back
 };
 
 }  // namespace tf

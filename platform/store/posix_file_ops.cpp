@@ -7,29 +7,55 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <string>
 #include <system_error>
 
 namespace tf {
 
+std::string FileErrorText(int err) {
+  switch (err) {
+    case kErrNotRegular: return "not a regular file";
+    case kErrTooLarge: return "larger than " + std::to_string(kMaxProgressFileBytes >> 20) + " MB";
+    default: return std::strerror(err);
+  }
+}
+
 int PosixFileOps::ReadFile(const std::filesystem::path& path, std::string& out) {
   out.clear();
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Non-blocking, so that opening a pipe returns at once instead of waiting for a writer.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return errno;
   struct stat info {};
-  if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+  if (::fstat(fd, &info) != 0) {
+    const int err = errno;
     ::close(fd);
-    return EISDIR;
+    return err;
+  }
+  if (!S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return S_ISDIR(info.st_mode) ? EISDIR : kErrNotRegular;
+  }
+  if (static_cast<std::size_t>(info.st_size) > kMaxProgressFileBytes) {
+    ::close(fd);
+    return kErrTooLarge;
   }
   char buffer[8192];
   for (;;) {
     ssize_t n = ::read(fd, buffer, sizeof buffer);
     if (n > 0) {
       out.append(buffer, static_cast<size_t>(n));
+      if (out.size() > kMaxProgressFileBytes) {  // it grew while we read
+        ::close(fd);
+        out.clear();
+        return kErrTooLarge;
+      }
     } else if (n == 0) {
       break;
     } else if (errno != EINTR) {
       int err = errno;
       ::close(fd);
+      out.clear();
       return err;
     }
   }

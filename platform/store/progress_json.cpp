@@ -2,6 +2,7 @@
 // keys (which its DOM parser silently collapses) and non-integers are caught.
 #include "platform/store/progress_json.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -28,7 +29,7 @@ class ProgressSax {
   }
   bool number_float(json::number_float_t, const json::string_t& text) {
     // Integers beyond 64 bits arrive here too; they are just as unusable.
-    return depth_ == 1 ? Fail("key \"" + key_ + "\" holds " + text + ", not a 32-bit integer")
+    return depth_ == 1 ? Fail("key " + QuoteKey(key_) + " holds " + text + ", not a 32-bit integer")
                        : Scalar("a number");
   }
   bool string(json::string_t&) { return Scalar("a string"); }
@@ -42,7 +43,7 @@ class ProgressSax {
     return Scalar("an object");
   }
   bool key(json::string_t& key) {
-    if (values_.find(key) != values_.end()) return Fail("duplicate key \"" + key + "\"");
+    if (values_.find(key) != values_.end()) return Fail("duplicate key " + QuoteKey(key));
     key_ = key;
     return true;
   }
@@ -64,10 +65,10 @@ class ProgressSax {
  private:
   bool Scalar(const char* kind) {
     if (depth_ == 0) return Fail(std::string("the top level is ") + kind + ", not an object");
-    return Fail("key \"" + key_ + "\" holds " + kind + ", not a 32-bit integer");
+    return Fail("key " + QuoteKey(key_) + " holds " + kind + ", not a 32-bit integer");
   }
   bool OutOfRange(const std::string& text) {
-    return Fail("key \"" + key_ + "\" holds " + text + ", outside the 32-bit range");
+    return Fail("key " + QuoteKey(key_) + " holds " + text + ", outside the 32-bit range");
   }
   bool Integer(int64_t v, const std::string& text) {
     if (depth_ == 0) return Scalar("a number");
@@ -87,7 +88,99 @@ class ProgressSax {
   int depth_ = 0;
 };
 
+// A damaged file's usable part: integer values at the top level, first occurrence of each key.
+class SalvageSax {
+ public:
+  SalvageSax(ProgressMap& values, ProgressSalvage& out) : values_(values), out_(out) {}
+
+  bool null() { return Value(false, 0); }
+  bool boolean(bool) { return Value(false, 0); }
+  bool number_integer(json::number_integer_t v) {
+    return Value(v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max(), v);
+  }
+  bool number_unsigned(json::number_unsigned_t v) {
+    const bool fits = v <= static_cast<json::number_unsigned_t>(std::numeric_limits<int32_t>::max());
+    return Value(fits, fits ? static_cast<int64_t>(v) : 0);
+  }
+  bool number_float(json::number_float_t, const json::string_t&) { return Value(false, 0); }
+  bool string(json::string_t&) { return Value(false, 0); }
+  bool binary(json::binary_t&) { return Value(false, 0); }
+  bool start_object(std::size_t) { return Open(); }
+  bool start_array(std::size_t) {
+    if (depth_ == 0) return false;  // nothing to keep in a top-level array
+    return Open();
+  }
+  bool end_object() { return Close(); }
+  bool end_array() { return Close(); }
+  bool key(json::string_t& key) {
+    if (depth_ == 1) {
+      key_ = key;
+      pending_ = true;
+    }
+    return true;
+  }
+  bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception&) {
+    if (depth_ >= 1 && pending_) Drop();  // its value never came
+    failedAt_ = position;
+    return false;
+  }
+  std::size_t FailedAt() const { return failedAt_; }
+
+ private:
+  bool Open() {
+    if (depth_ == 1) Drop();  // a nested value: the key is unusable
+    ++depth_;
+    return true;
+  }
+  bool Close() {
+    --depth_;
+    return true;
+  }
+  bool Value(bool usable, int64_t v) {
+    if (depth_ == 0) return false;  // the top level is a scalar
+    if (depth_ > 1) return true;    // inside a dropped nested value
+    if (!usable) {
+      Drop();
+      return true;
+    }
+    pending_ = false;
+    if (!values_.emplace(key_, static_cast<int32_t>(v)).second) out_.dropped.push_back(key_);
+    return true;
+  }
+  void Drop() {
+    pending_ = false;
+    out_.dropped.push_back(key_);
+  }
+
+  ProgressMap& values_;
+  ProgressSalvage& out_;
+  std::string key_;
+  bool pending_ = false;
+  int depth_ = 0;
+  std::size_t failedAt_ = std::string::npos;
+};
+
 }  // namespace
+
+std::string QuoteKey(std::string_view key) {
+  return json(std::string(key)).dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+ProgressSalvage SalvageProgressJson(std::string_view text, ProgressMap& values) {
+  values.clear();
+  ProgressSalvage out;
+  SalvageSax sax(values, out);
+  try {
+    json::sax_parse(text.begin(), text.end(), &sax);
+  } catch (const std::exception&) {
+    // Only allocation can throw here; what was kept so far stands.
+  }
+  if (sax.FailedAt() != std::string::npos) {
+    const std::size_t at = std::min(sax.FailedAt(), text.size());
+    out.unreadFromLine = 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
+  }
+  return out;
+}
 
 std::string ParseProgressJson(std::string_view text, ProgressMap& values) {
   values.clear();

@@ -5,9 +5,9 @@ namespace tf {
 
 ProgressStore::ProgressStore(StoreBackend& backend) : backend_(backend) {
   loadedAs_ = backend_.Load(values_);
-  // A copy recovered from the backup is written back at the first save, so the damaged or
-  // missing file is replaced by the data the player actually has.
-  dirty_ = loadedAs_ == LoadResult::Recovered;
+  // A copy recovered from the backup, or what was saved from a damaged file, is written back at
+  // the first save, so the damaged or missing file is replaced by the data the player has.
+  dirty_ = loadedAs_ == LoadResult::Recovered || loadedAs_ == LoadResult::Salvaged;
 }
 
 bool ProgressStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }

@@ -8,7 +8,9 @@ const char* ToString(LoadResult result) {
     case LoadResult::Fresh: return "fresh";
     case LoadResult::Loaded: return "loaded";
     case LoadResult::Recovered: return "recovered";
+    case LoadResult::Salvaged: return "salvaged";
     case LoadResult::Lost: return "lost";
+    case LoadResult::Unreadable: return "unreadable";
   }
   return "?";
 }

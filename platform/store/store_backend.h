@@ -14,7 +14,9 @@ enum class LoadResult {
   Fresh,      // nothing saved yet: the map is empty
   Loaded,     // the saved map, as it was written
   Recovered,  // the saved copy was damaged or missing; the previous good copy was loaded
-  Lost,       // damaged, and no good copy exists: the map is empty
+  Salvaged,   // damaged, and no good copy exists: the keys that could still be read were kept
+  Lost,       // damaged, and no good copy exists: nothing could be kept, the map is empty
+  Unreadable, // the saved copy could not be read: it is left alone and this run writes nothing
 };
 
 const char* ToString(LoadResult result);

@@ -2,7 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/content/json_document.h"
 #include "platform/core/log.h"
 #include "tests/content/content_test_fixture.h"
 
@@ -28,11 +35,20 @@ std::string SceneText(const BrokenCase& c) {
 const BrokenCase kCases[] = {
     // File structure.
     {"malformed", "{\n  \"objects\": [\n    {\"name\": \"A\",}\n  ]\n}", "broken.json:3:18: malformed JSON", 1, true},
+    // Beyond the range of a double: the parser's range error is one located line, like any other.
+    {"number beyond a double", "{\"objects\": [\n  {\"name\": \"A\", \"position\": [0, 1e400, 0]}\n]}",
+     "broken.json:2:37: malformed JSON: number overflow parsing '1e400'", 1, true},
+    {"negative number beyond a double", "{\"objects\": [], \"x\": -1e99999}", "broken.json:1:29: malformed JSON: number overflow", 1,
+     true},
+    {"invalid UTF-8", "{\"objects\": [{\"name\": \"\xff\"}]}", "broken.json:1:24: malformed JSON: syntax error while parsing value - invalid string: ill-formed UTF-8 byte", 1, true},
     {"not an object", "[1, 2]", "broken.json:1: expected a scene", 1, true},
     {"no objects", "{\"scene\": \"X\"}", "broken.json:1: expected \"objects\"", 1, true},
     {"unknown top key", "{\"objects\": [], \"extras\": 1}", "broken.json:1: unknown key \"extras\"", 1, true},
     // Object entries.
     {"unknown object key", R"({"name": "A", "colour": 1})", "broken.json:3: A: unknown key \"colour\""},
+    // Text from the file that would break the line is escaped: every error stays one line.
+    {"line break in a key", R"({"name": "A", "col\nour\u0001": 1})", "broken.json:3: A: unknown key \"col\\nour\\u0001\""},
+    {"line break in a name", R"({"name": "A\r\n\tB", "colour": 1})", "A\\r\\n\\tB: unknown key"},
     {"slash in name", R"({"name": "A/B"})", "A/B, name: object names cannot contain '/'"},
     {"active not boolean", R"({"name": "A", "active": "yes"})", "A, active: expected true or false"},
     {"position not numbers", R"({"name": "A", "position": [0, "a", 0]})", "A, position: expected 3D vector components to be numbers"},
@@ -126,7 +142,10 @@ TEST_P(BrokenContent, LogsTheFaultAndLeavesNothing) {
   EXPECT_FALSE(loader.LoadSceneText(SceneText(c), "broken.json"));
   EXPECT_EQ(static_cast<int>(log.Lines().size()), c.lines) << testing::PrintToString(log.Lines());
   EXPECT_TRUE(log.Contains(c.expected)) << "expected \"" << c.expected << "\" in " << testing::PrintToString(log.Lines());
-  for (const std::string& line : log.Lines()) EXPECT_EQ(line.rfind("content: ", 0), 0u) << line;
+  for (const std::string& line : log.Lines()) {
+    EXPECT_EQ(line.rfind("content: ", 0), 0u) << line;
+    EXPECT_EQ(line.find_first_of("\n\r"), std::string::npos) << line;
+  }
   // Nothing of the file is left, and not one creation step of its good part ran.
   EXPECT_TRUE(world.Roots().empty());
   EXPECT_EQ(world.TemplateStore().ChildCount(), 0u);
@@ -158,6 +177,96 @@ TEST_F(ContentErrors, EveryErrorOfAFileIsReportedWithItsLineInFileOrder) {
                              "content: many.json:5: A, Kitchen.mask: unknown layer \"Lava\"",
                              "content: many.json:6: B, layer: unknown layer \"Nowhere\"",
                          }));
+}
+
+// Each error's line is found again without rescanning the file, so thousands of errors cost about
+// as much as reading the file once. Errors in many entries and in one huge object both count.
+TEST_F(ContentErrors, ManyErrorsAreReportedInTimeThatGrowsWithTheirNumber) {
+  auto scene = [](int n) {
+    std::string text = "{\"objects\": [\n";
+    for (int i = 0; i < n / 2; ++i) text += "  {\"name\": \"A\", \"colour\": 1},\n";
+    text += "  {\"name\": \"B\", \"components\": [{\"type\": \"Kitchen\", \"fields\": {\n";
+    for (int i = 0; i < n - n / 2; ++i) text += "    \"f" + std::to_string(i) + "\": 1" + (i + 1 < n - n / 2 ? ",\n" : "\n");
+    text += "  }}]}\n]}\n";
+    return text;
+  };
+  auto timed = [&](int n) {
+    const std::string text = scene(n);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(loader.LoadSceneText(text, "many.json"));
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  };
+  LogCapture small;
+  const double tSmall = timed(4000);
+  LogCapture log;
+  const double tLarge = timed(32000);
+  ASSERT_EQ(log.Lines().size(), 32000u);
+  // Every line still names the right place: the entries first, then the fields in file order.
+  EXPECT_EQ(log.Lines()[0], "content: many.json:2: A: unknown key \"colour\"");
+  EXPECT_EQ(log.Lines()[15999], "content: many.json:16001: A: unknown key \"colour\"");
+  EXPECT_EQ(log.Lines()[16000], "content: many.json:16003: B, Kitchen.f0: unknown field");
+  EXPECT_EQ(log.Lines()[31999], "content: many.json:32002: B, Kitchen.f15999: unknown field");
+  // Eight times the errors: about eight times the work, far from the 64 of a square law.
+  EXPECT_LT(tLarge, 24 * tSmall + 0.05) << tSmall << " s for 4000 errors, " << tLarge << " s for 32000";
+}
+
+// Content files come from a folder anyone can put anything into: a pipe, a device, a folder, a
+// file of any size, a number no double holds. Each is one located line and a failed load.
+TEST_F(ContentErrors, OnlyRegularFilesOfAContentSizeAreReadAndNothingAborts) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::temp_directory_path() / ("tf-content-" + std::to_string(::getpid()));
+  fs::remove_all(root);
+  fs::create_directories(root / "scenes");
+  fs::create_directories(root / "templates");
+  auto write = [](const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; };
+  ASSERT_EQ(::mkfifo((root / "scenes" / "Pipe.json").c_str(), 0644), 0);
+  fs::create_symlink("/dev/zero", root / "scenes" / "Endless.json");
+  fs::create_directory(root / "scenes" / "Folder.json");
+  std::string big = "{\"objects\": []}";
+  big.resize(kMaxContentFileBytes + 1, ' ');
+  write(root / "scenes" / "Huge.json", big);
+  std::string fits = "{\"objects\": []}";
+  fits.resize(kMaxContentFileBytes, ' ');
+  write(root / "scenes" / "Fits.json", fits);
+  write(root / "templates" / "far.json", "{\"object\": {\"name\": \"Far\",\n  \"scale\": [1, 1e400, 1]}}");
+  write(root / "scenes" / "UsesFar.json", "{\"objects\": [{\"instance\": \"far\"}]}");
+  write(root / "layers.json", "{\"layers\": {\"Enemy\": 1e400}}");
+
+  ContentLoader files(world, root.string());
+  const int enemyLayer = Layers::IndexOf("Enemy");
+  ASSERT_GE(enemyLayer, 0);
+  struct Case {
+    const char* scene;
+    std::string line;  // the one logged line
+  } cases[] = {
+      {"Pipe", "content: " + files.ScenePath("Pipe") + ": cannot read file (not a regular file)"},
+      {"Endless", "content: " + files.ScenePath("Endless") + ": cannot read file (not a regular file)"},
+      {"Folder", "content: " + files.ScenePath("Folder") + ": cannot read file (not a regular file)"},
+      {"Huge", "content: " + files.ScenePath("Huge") + ": cannot read file (larger than 16 MB)"},
+      {"Missing", "content: " + files.ScenePath("Missing") + ": cannot read file"},
+      {"UsesFar", "content: " + files.TemplatePath("far") + ":2:20: malformed JSON: number overflow parsing '1e400'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scene);
+    LogCapture log;
+    EXPECT_FALSE(files.LoadScene(c.scene));
+    ASSERT_FALSE(log.Lines().empty());
+    EXPECT_EQ(log.Lines()[0], c.line);
+    EXPECT_TRUE(world.Roots().empty());
+  }
+  {
+    LogCapture log;
+    EXPECT_TRUE(files.LoadScene("Fits"));
+    EXPECT_TRUE(log.Lines().empty());
+  }
+  {
+    LogCapture log;
+    EXPECT_FALSE(LoadLayerNames((root / "layers.json").string()));
+    EXPECT_EQ(log.Lines(), std::vector<std::string>{"content: " + (root / "layers.json").string() +
+                                                    ":1:26: malformed JSON: number overflow parsing '1e400'"});
+    EXPECT_EQ(Layers::IndexOf("Enemy"), enemyLayer);  // the names in use stay
+  }
+  fs::remove_all(root);
 }
 
 TEST_F(ContentErrors, ARunawayNestingIsRefused) {

@@ -1,5 +1,6 @@
 // Loading scene and template files: field values, references, instances, template copies, creation order, events.
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include "platform/content/content_install.h"
 #include "platform/core/log.h"
@@ -239,6 +240,42 @@ TEST_F(ContentLoad, TemplatesLoadOnTheirOwnAndBrokenOnesLeaveNothing) {
   ASSERT_EQ(world.TemplateStore().ChildCount(), 1u);
   EXPECT_EQ(world.TemplateStore().Child(0), bullet);
   EXPECT_TRUE(world.Roots().empty());
+}
+
+// Level after level in one process, every load of a scene is the same set of objects on memory
+// the last load gave back: the live heap levels off instead of growing with each load.
+TEST_F(ContentLoad, ReloadingAScenePlentyOfTimesDoesNotGrowTheHeap) {
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || __GLIBC_MINOR__ >= 33)
+  // Parents of every size with names of every length, so that recycled objects come back in new
+  // roles: a spare that kept the room of each role it once had would grow with every load.
+  std::string text = "{\"objects\": [\n";
+  for (int i = 0; i < 60; ++i) {
+    text += std::string(i ? ",\n" : "") + "{\"name\": \"" + std::string(1 + (i * 7) % 40, 'p') + "\", \"components\": [";
+    for (int c = 0; c < 1 + i % 5; ++c) text += std::string(c ? ", " : "") + "{\"type\": \"Receiver\"}";
+    text += "], \"children\": [";
+    for (int k = 0; k < (i * 13) % 31; ++k)
+      text += std::string(k ? ", " : "") + "{\"name\": \"" + std::string(1 + (k * 5) % 37, 'c') + "\"}";
+    text += "]}";
+  }
+  text += "\n]}\n";
+  // A level removes some objects while it is played, in an order of its own.
+  std::uint32_t seed = 7;
+  auto reload = [&] {
+    for (int n = 0; n < 12 && !world.Roots().empty(); ++n) {
+      seed = seed * 1664525u + 1013904223u;
+      world.DestroyNow(world.Roots()[(seed >> 8) % world.Roots().size()]);
+    }
+    world.UnloadScene();
+    ASSERT_TRUE(loader.LoadSceneText(text, "many.json"));
+  };
+  for (int i = 0; i < 10; ++i) reload();
+  const std::size_t warm = mallinfo2().uordblks;
+  for (int i = 0; i < 1000; ++i) reload();
+  const std::size_t end = mallinfo2().uordblks;
+  EXPECT_LT(end, warm + warm / 100) << "heap after 10 loads " << warm << " bytes, after 1010 loads " << end;
+#else
+  GTEST_SKIP() << "needs glibc's heap statistics";
+#endif
 }
 
 }  // namespace

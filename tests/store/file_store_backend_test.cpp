@@ -5,10 +5,12 @@
 #include "platform/store/file_store_backend.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -50,6 +52,18 @@ class TempFolder {
 void WriteText(const fs::path& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary);
   out << text;
+}
+
+// progress.json and progress.json.bak with these texts; nullptr: no such file.
+void WriteSaves(const fs::path& folder, const char* main, const char* backup) {
+  if (main) WriteText(folder / "progress.json", main);
+  if (backup) WriteText(folder / "progress.json.bak", backup);
+}
+
+// `text` with every "PATH" replaced by the folder.
+std::string WithPath(std::string text, const fs::path& folder) {
+  for (auto at = text.find("PATH"); at != std::string::npos; at = text.find("PATH", at)) text.replace(at, 4, folder.string());
+  return text;
 }
 
 std::optional<std::string> ReadText(const fs::path& path) {
@@ -231,11 +245,10 @@ TEST(FileStoreBackend, WithoutAGoodCopy) {
       {"nothing saved yet", nullptr, nullptr, LoadResult::Fresh, {}, {}},
       {"damaged, no backup", "{\"coin\": 1.5}", nullptr, LoadResult::Lost, {},
        {"key \"coin\" holds 1.5, not a 32-bit integer, PATH/progress.json; set aside as progress.json.damaged-1; no good copy, starting with empty progress"}},
-      {"both damaged", "[]", "{\"coin\": 1", LoadResult::Lost, {},
-       {"the top level is an array, not an object, PATH/progress.json; set aside as progress.json.damaged-1; progress.json.bak is damaged too",
-        "not valid JSON (...), PATH/progress.json.bak; set aside as progress.json.damaged-2; no good copy, starting with empty progress"}},
+      {"both damaged", "[]", "{\"coin\": 1", LoadResult::Salvaged, {{"coin", 1}},
+       {"the top level is an array, not an object, PATH/progress.json; set aside as progress.json.damaged-1; not valid JSON (...), PATH/progress.json.bak; set aside as progress.json.damaged-2; no good copy, kept 1 key of progress.json.bak, nothing from line 1 on could be read"}},
       {"missing, damaged backup", nullptr, "{}{}", LoadResult::Lost, {},
-       {"not valid JSON (...), PATH/progress.json.bak; set aside as progress.json.damaged-1; no good copy, starting with empty progress"}},
+       {"progress file missing, PATH/progress.json; not valid JSON (...), PATH/progress.json.bak; set aside as progress.json.damaged-1; no good copy, starting with empty progress"}},
       {"missing, good backup", nullptr, "{\"level\": 9}", LoadResult::Recovered, {{"level", 9}},
        {"progress file missing, PATH/progress.json; loaded progress.json.bak"}},
       {"empty object", "{}", "{\"level\": 9}", LoadResult::Loaded, {}, {}},
@@ -243,24 +256,238 @@ TEST(FileStoreBackend, WithoutAGoodCopy) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     TempFolder dir;
-    if (c.main) WriteText(dir.Path() / "progress.json", c.main);
-    if (c.backup) WriteText(dir.Path() / "progress.json.bak", c.backup);
+    WriteSaves(dir.Path(), c.main, c.backup);
     LogCapture log;
     LoadResult result;
     EXPECT_EQ(LoadFresh(dir.Path(), &result), c.values);
     EXPECT_EQ(result, c.result) << ToString(result);
     ASSERT_EQ(log.Lines().size(), c.lines.size());
     for (size_t i = 0; i < c.lines.size(); ++i) {
-      std::string expected = "store: " + c.lines[i];
-      expected.replace(expected.find("PATH"), 4, dir.Path().string());
+      const std::string expected = WithPath("store: " + c.lines[i], dir.Path());
       EXPECT_TRUE(Matches(log.Lines()[i], expected)) << log.Lines()[i] << "\n" << expected;
     }
     // Nothing damaged is left where a save would replace it.
-    if (c.result == LoadResult::Lost) {
+    if (c.result == LoadResult::Lost || c.result == LoadResult::Salvaged) {
       EXPECT_FALSE(fs::exists(dir.Path() / "progress.json"));
       EXPECT_FALSE(fs::exists(dir.Path() / "progress.json.bak"));
     }
   }
+}
+
+// Without a good copy, the keys of a damaged file that still hold 32-bit integers are kept, the
+// rest are named, the file is set aside, and the first save writes what was kept.
+TEST(FileStoreBackend, KeepsTheGoodKeysOfADamagedFileWithoutAGoodCopy) {
+  struct Case {
+    const char* name;
+    const char* text;
+    ProgressMap kept;
+    const char* tail;  // the end of the logged line
+  } cases[] = {
+      {"one bad value", "{\"level\": 4, \"coin\": 2.5, \"damage\": 3, \"max\": 2147483647}",
+       {{"level", 4}, {"damage", 3}, {"max", 2147483647}}, "; no good copy, kept 3 keys of progress.json, dropped \"coin\""},
+      {"cut off after a dropped value", "{\"coin\": 5, \"a\": 1.5,", {{"coin", 5}},
+       "; no good copy, kept 1 key of progress.json, dropped \"a\", nothing from line 1 on could be read"},
+      {"every kind of bad value",
+       "{\"a\": null, \"b\": true, \"c\": \"7\", \"d\": [1, {\"x\": 2}], \"e\": {\"f\": 1}, \"g\": 2147483648,"
+       " \"h\": -2147483649, \"i\": 99999999999999999999, \"level\": -2147483648}",
+       {{"level", -2147483647 - 1}},
+       "; no good copy, kept 1 key of progress.json, dropped \"a\", \"b\", \"c\", \"d\", \"e\", \"g\", \"h\", \"i\""},
+      {"a number beyond a double", "{\"coin\": 3,\n\"i\": 1e400, \"level\": 2}", {{"coin", 3}},
+       "; no good copy, kept 1 key of progress.json, dropped \"i\", nothing from line 2 on could be read"},
+      {"a repeated key keeps its first value", "{\"coin\": 1, \"level\": 2, \"coin\": 3}", {{"coin", 1}, {"level", 2}},
+       "; no good copy, kept 2 keys of progress.json, dropped \"coin\""},
+      {"cut off in a value", "{\n  \"coin\": 5,\n  \"level\": 3,\n  \"damage\": ", {{"coin", 5}, {"level", 3}},
+       "; no good copy, kept 2 keys of progress.json, dropped \"damage\", nothing from line 4 on could be read"},
+      {"cut off in a key", "{\n  \"coin\": 5,\n  \"lev", {{"coin", 5}},
+       "; no good copy, kept 1 key of progress.json, nothing from line 3 on could be read"},
+      {"garbage after the object", "{\"coin\": 5} x", {{"coin", 5}},
+       "; no good copy, kept 1 key of progress.json, nothing from line 1 on could be read"},
+      {"a key that would break the line", "{\"a\\nb\": true, \"coin\": 1}", {{"coin", 1}},
+       "; no good copy, kept 1 key of progress.json, dropped \"a\\nb\""},
+      {"many dropped keys are counted",
+       "{\"k1\":0.5,\"k2\":0.5,\"k3\":0.5,\"k4\":0.5,\"k5\":0.5,\"k6\":0.5,\"k7\":0.5,\"k8\":0.5,\"k9\":0.5,\"k10\":0.5,"
+       "\"k11\":0.5,\"k12\":0.5,\"coin\":9}",
+       {{"coin", 9}},
+       "; no good copy, kept 1 key of progress.json, dropped \"k1\", \"k2\", \"k3\", \"k4\", \"k5\", \"k6\", \"k7\", \"k8\", "
+       "\"k9\", \"k10\" and 2 more"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder dir;
+    WriteText(dir.Path() / "progress.json", c.text);
+    LogCapture log;
+    {
+      FileStoreBackend backend(dir.Path());
+      ProgressStore store(backend);
+      EXPECT_EQ(store.LoadedAs(), LoadResult::Salvaged) << ToString(store.LoadedAs());
+      EXPECT_EQ(store.Values(), c.kept);
+      ASSERT_EQ(log.Lines().size(), 1u);
+      const std::string& line = log.Lines()[0];
+      EXPECT_TRUE(log.Contains(", " + (dir.Path() / "progress.json").string() + "; set aside as progress.json.damaged-1"))
+          << line;
+      EXPECT_TRUE(line.size() >= std::strlen(c.tail) && line.compare(line.size() - std::strlen(c.tail), std::string::npos, c.tail) == 0)
+          << line << "\nexpected the end: " << c.tail;
+      EXPECT_EQ(line.find('\n'), std::string::npos);
+      EXPECT_TRUE(store.IsDirty());
+      EXPECT_TRUE(store.SaveIfDirty());
+    }
+    EXPECT_EQ(ReadText(dir.Path() / "progress.json.damaged-1"), c.text);
+    LoadResult result;
+    EXPECT_EQ(LoadFresh(dir.Path(), &result), c.kept);
+    EXPECT_EQ(result, LoadResult::Loaded);
+  }
+}
+
+// Fails reading the named files with an errno, as a file without permission or a failing disk
+// does; every other call goes to the real file system.
+class UnreadableFileOps : public PosixFileOps {
+ public:
+  void Fail(const std::string& name, int err) { fail_.emplace_back(name, err); }
+  int ReadFile(const fs::path& path, std::string& out) override {
+    for (const auto& [name, err] : fail_)
+      if (path.filename() == name) return err;
+    return PosixFileOps::ReadFile(path, out);
+  }
+  int Rename(const fs::path& from, const fs::path& to) override {
+    if (failRenames_) return EACCES;
+    return PosixFileOps::Rename(from, to);
+  }
+  bool failRenames_ = false;
+
+ private:
+  std::vector<std::pair<std::string, int>> fail_;
+};
+
+// Every file in the folder with its text, to see that nothing was written, renamed or removed.
+std::vector<std::pair<std::string, std::string>> Snapshot(const fs::path& folder) {
+  std::vector<std::pair<std::string, std::string>> files;
+  for (const std::string& name : FileNames(folder)) files.emplace_back(name, ReadText(folder / name).value_or("?"));
+  return files;
+}
+
+// A file that cannot be read is not damage: it stays as it is, the run keeps its progress in
+// memory (from the backup when that one reads), says so once, and writes nothing at all.
+TEST(FileStoreBackend, AFileThatCannotBeReadIsLeftAloneAndTheRunKeepsProgressInMemory) {
+  const char* good = "{\"coin\": 40, \"level\": 3}";
+  const char* older = "{\"coin\": 10, \"level\": 2}";
+  struct Case {
+    const char* name;
+    const char* main;      // nullptr: no such file
+    const char* backup;    // nullptr: no such file
+    const char* failing;   // the file whose reading fails
+    int err;
+    ProgressMap values;    // what the run starts with
+    const char* problem;   // part of the one logged line
+  } cases[] = {
+      {"no permission", good, older, "progress.json", EACCES, {{"coin", 10}, {"level", 2}},
+       "cannot be read (Permission denied), PATH/progress.json; left as it is; nothing is written this run, progress is kept in memory (started from progress.json.bak)"},
+      {"I/O error, no backup", good, nullptr, "progress.json", EIO, {},
+       "cannot be read (Input/output error), PATH/progress.json; left as it is; nothing is written this run, progress is kept in memory"},
+      {"too many open files, both", good, older, "", EMFILE, {},
+       "cannot be read (Too many open files), PATH/progress.json; left as it is; nothing is written this run"},
+      {"missing, backup unreadable", nullptr, older, "progress.json.bak", EACCES, {},
+       "progress file missing, PATH/progress.json; cannot be read (Permission denied), PATH/progress.json.bak; left as it is; nothing is written this run"},
+      {"damaged, backup unreadable", "{\"coin\": 1", older, "progress.json.bak", EIO, {},
+       "set aside as progress.json.damaged-1; cannot be read (Input/output error), PATH/progress.json.bak; left as it is; nothing is written this run"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder dir;
+    WriteSaves(dir.Path(), c.main, c.backup);
+    UnreadableFileOps ops;
+    if (std::string(c.failing).empty()) {
+      ops.Fail("progress.json", c.err);
+      ops.Fail("progress.json.bak", c.err);
+    } else {
+      ops.Fail(c.failing, c.err);
+    }
+    LogCapture log;
+    FileStoreBackend backend(dir.Path(), ops);
+    ProgressStore store(backend);
+    const auto before = Snapshot(dir.Path());
+    EXPECT_EQ(store.LoadedAs(), LoadResult::Unreadable) << ToString(store.LoadedAs());
+    EXPECT_EQ(store.Values(), c.values);
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_TRUE(log.Contains(WithPath(c.problem, dir.Path()))) << log.Lines()[0];
+
+    // The run goes on normally; saves succeed in memory and touch no file.
+    store.Write("coin", 999);
+    store.Write("level", 8);
+    for (int frame = 0; frame < 3; ++frame) EXPECT_TRUE(store.SaveIfDirty());
+    EXPECT_EQ(store.Read("coin"), 999);
+    EXPECT_EQ(Snapshot(dir.Path()), before);
+    EXPECT_EQ(log.Lines().size(), 1u);
+  }
+}
+
+TEST(FileStoreBackend, OnlyRegularFilesOfASaveSizeAreRead) {
+  TempFolder dir;
+  // A pipe would block a plain open until a writer comes; a device link would read forever.
+  ASSERT_EQ(::mkfifo((dir.Path() / "progress.json").c_str(), 0644), 0);
+  {
+    LogCapture log;
+    LoadResult result;
+    EXPECT_TRUE(LoadFresh(dir.Path(), &result).empty());
+    EXPECT_EQ(result, LoadResult::Unreadable);
+    EXPECT_TRUE(log.Contains("cannot be read (not a regular file)")) << log.Lines().at(0);
+    EXPECT_EQ(FileNames(dir.Path()), std::vector<std::string>{"progress.json"});
+  }
+  fs::remove(dir.Path() / "progress.json");
+  fs::create_symlink("/dev/zero", dir.Path() / "progress.json");
+  {
+    LogCapture log;
+    LoadResult result;
+    LoadFresh(dir.Path(), &result);
+    EXPECT_EQ(result, LoadResult::Unreadable);
+    EXPECT_TRUE(fs::is_symlink(dir.Path() / "progress.json"));
+  }
+  fs::remove(dir.Path() / "progress.json");
+  fs::create_directory(dir.Path() / "progress.json");
+  {
+    LogCapture log;
+    LoadResult result;
+    LoadFresh(dir.Path(), &result);
+    EXPECT_EQ(result, LoadResult::Unreadable);
+    EXPECT_TRUE(log.Contains("cannot be read (Is a directory)"));
+    EXPECT_TRUE(fs::is_directory(dir.Path() / "progress.json"));
+  }
+  fs::remove(dir.Path() / "progress.json");
+
+  // A regular file too big to be a save is damage: set aside whole, the backup loads. One byte
+  // less is read (and is damaged for what it holds, not for its size).
+  for (std::size_t size : {kMaxProgressFileBytes + 1, kMaxProgressFileBytes}) {
+    SCOPED_TRACE(size);
+    const std::string big(size, ' ');
+    WriteText(dir.Path() / "progress.json", big);
+    WriteText(dir.Path() / "progress.json.bak", "{\"level\": 6}");
+    LogCapture log;
+    LoadResult result;
+    EXPECT_EQ(LoadFresh(dir.Path(), &result), (ProgressMap{{"level", 6}}));
+    EXPECT_EQ(result, LoadResult::Recovered);
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Contains("larger than 1 MB"), size > kMaxProgressFileBytes) << log.Lines()[0];
+    EXPECT_EQ(fs::file_size(dir.Path() / "progress.json.damaged-1"), size);
+    fs::remove(dir.Path() / "progress.json.damaged-1");
+  }
+}
+
+// A damaged file that cannot be moved out of the way would be replaced by the next save.
+TEST(FileStoreBackend, ADamagedFileThatCannotBeSetAsideIsNeverOverwritten) {
+  TempFolder dir;
+  WriteText(dir.Path() / "progress.json", "{\"coin\": 1.5, \"level\": 4}");
+  UnreadableFileOps ops;
+  ops.failRenames_ = true;
+  LogCapture log;
+  FileStoreBackend backend(dir.Path(), ops);
+  ProgressStore store(backend);
+  EXPECT_EQ(store.LoadedAs(), LoadResult::Unreadable);
+  ASSERT_EQ(log.Lines().size(), 1u);
+  EXPECT_TRUE(log.Contains("could not be set aside (Permission denied); nothing is written this run")) << log.Lines()[0];
+  ops.failRenames_ = false;
+  store.Write("level", 5);
+  EXPECT_TRUE(store.SaveIfDirty());
+  EXPECT_EQ(FileNames(dir.Path()), std::vector<std::string>{"progress.json"});
+  EXPECT_EQ(ReadText(dir.Path() / "progress.json"), "{\"coin\": 1.5, \"level\": 4}");
 }
 
 // Passes calls through to the real file system and fails the Nth one that changes anything.
@@ -378,12 +605,23 @@ TEST(FileStoreBackend, CrashAtEveryStepOfASaveKeepsTheLastSavedProgress) {
           EXPECT_TRUE(store.SaveIfDirty());
           EXPECT_FALSE(store.IsDirty());
         }
+        const bool betweenRenames = !retry && !committed && Contains(done, "rename progress.json progress.json.bak");
+        log.Clear();
         LoadResult result;
         const ProgressMap loaded = LoadFresh(dir.Path(), &result);
         EXPECT_EQ(loaded, (retry || committed) ? after : before) << ToString(result);
-        EXPECT_NE(result, LoadResult::Lost);
-        for (const auto& line : log.Lines())
-          EXPECT_EQ(line.find("damaged"), std::string::npos) << line;
+        EXPECT_EQ(result, betweenRenames ? LoadResult::Recovered : savesBefore == 0 && !retry && !committed
+                                                                      ? LoadResult::Fresh
+                                                                      : LoadResult::Loaded)
+            << ToString(result);
+        // Stopped between its renames, the save is recovered quietly: one line, not an error.
+        if (betweenRenames) {
+          ASSERT_EQ(log.Lines().size(), 1u);
+          EXPECT_TRUE(Matches(log.Lines()[0], "store: progress.json missing after an interrupted save, ...; loaded progress.json.bak"))
+              << log.Lines()[0];
+        } else {
+          EXPECT_TRUE(log.Lines().empty()) << log.Lines()[0];
+        }
       }
       EXPECT_TRUE(finished);
     }
