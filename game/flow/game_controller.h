@@ -1,7 +1,7 @@
 // The main scene's controller: one level play from scene load to the end screen.
 //
 // Sections: fields (scene references, tuning, state flags) · steps · level flow · camera
-// sequences (camera_sequences.cpp) · scene switches
+// sequences (camera_sequences.cpp) · the gun and aiming (game_controller_aiming.cpp) · scene switches
 #pragma once
 #include <vector>
 
