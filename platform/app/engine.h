@@ -5,20 +5,29 @@
 #include <memory>
 #include <string>
 
+#include "platform/audio/audio_device.h"
 #include "platform/core/world.h"
+#include "platform/services/haptics.h"
+#include "platform/store/store_backend.h"
 
 namespace tf {
 
 class ProgressStore;
-class StoreBackend;
-class Haptics;
 class Analytics;
-class AudioDevice;
 class DebugLines;
 class Input;
 
 // Adds every engine component type to the type registry (the game adds its own).
 void RegisterEngineTypes();
+
+// The platform services an app hands the engine when it is made; each one left empty gets the
+// default: progress in a file under the profile folder (or in memory without one), no haptics,
+// silent sound. The engine owns them, so the game and the app read the one store of the process.
+struct EngineServices {
+  std::unique_ptr<StoreBackend> storeBackend;
+  std::unique_ptr<Haptics> haptics;
+  std::unique_ptr<AudioDevice> audio;
+};
 
 struct EngineConfig {
   std::filesystem::path assetRoot;   // holds scenes/, templates/, fonts/, config/
@@ -30,7 +39,7 @@ struct EngineConfig {
 
 class Engine {
  public:
-  explicit Engine(EngineConfig config);
+  explicit Engine(EngineConfig config, EngineServices services = {});
   ~Engine();  // saves what is unsaved
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
@@ -41,14 +50,14 @@ class Engine {
   // Loads the first scene; false when it is broken (the errors are in the log).
   bool StartScene(const std::string& name);
 
-  // The sound output; the null device (silent) unless the app gives a real one before Init.
-  void SetAudioDevice(std::unique_ptr<AudioDevice> device);
   // The drawable's size in pixels: input, camera and renderer follow it.
   void SetScreenSize(int width, int height);
 
   World& GetWorld() { return world_; }
   Input& GetInput() { return *input_; }
   ProgressStore& Store() { return *store_; }
+  Haptics& GetHaptics() { return *haptics_; }
+  AudioDevice& Audio() { return *audio_; }
   const EngineConfig& Config() const { return config_; }
 
   // One frame, then the progress store is saved if the frame wrote to it.
