@@ -22,8 +22,6 @@ constexpr double kHeadlessDefaultSeconds = 60.0 * 60;
 constexpr float kFirstFrameSeconds = 1.0f / 60;
 constexpr double kTimeSlack = 1e-9;
 
-void Say(const std::string& line) { std::fprintf(stderr, "twofold: %s\n", line.c_str()); }
-
 bool WriteDump(World& world, const std::string& path) {
   std::ofstream f(path, std::ios::binary | std::ios::trunc);
   if (!f) return false;
@@ -33,6 +31,11 @@ bool WriteDump(World& world, const std::string& path) {
 }
 
 }  // namespace
+
+void AppLoop::Say(const std::string& line) {
+  error_ = line;
+  std::fprintf(stderr, "twofold: %s\n", line.c_str());
+}
 
 // ---- flags per mode -----------------------------------------------------------------------------
 
@@ -109,7 +112,7 @@ int AppLoop::Start(AppPlatform& platform, const std::filesystem::path& defaultAs
     return 1;
   }
   if (!engine_->StartScene(o.scene)) {
-    Say("the scene \"" + o.scene + "\" could not be loaded (errors above)");
+    Say("the scene \"" + o.scene + "\" is broken (" + platform.WhereErrorsAre() + ")");
     return 1;
   }
 

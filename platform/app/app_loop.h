@@ -34,6 +34,8 @@ class AppPlatform {
   virtual void WaitWhileAway() {}
   // Writes the drawn frame (not yet shown) as a PNG.
   virtual bool Screenshot(const std::string& /*path*/, int /*width*/, int /*height*/) { return false; }
+  // Where the log's error lines can be read, for a message that refers to them.
+  virtual std::string WhereErrorsAre() const { return "errors above"; }
   // Shows the drawn frame; false when the target draws nothing (headless).
   virtual bool Present() { return false; }
 };
@@ -59,6 +61,8 @@ class AppLoop {
   int Finish();
 
   Engine& GetEngine() { return *engine_; }
+  // The last line the loop printed about a failure (the browser also shows it on the page).
+  const std::string& Error() const { return error_; }
   long Frames() const { return frames_; }
 
  private:
@@ -67,6 +71,7 @@ class AppLoop {
   bool Capture(bool lastFrame);
   void SetAway(bool away);
   void PrintSummary();
+  void Say(const std::string& line);
 
   AppOptions options_;
   AppMode mode_;
@@ -81,6 +86,7 @@ class AppLoop {
   double lastFrameAt_ = -1;  // the platform clock at the previous frame's start, -1: none yet
   double frameSeconds_ = 0, worstFrameSeconds_ = 0;
   long timedFrames_ = 0;
+  std::string error_;
 };
 
 // The exit status of a whole run on `platform` (used by the headless runner and the window).

@@ -1,6 +1,8 @@
 // Step order: loading, creation in execution order, first frames, clones, enabling.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include "platform/core/log.h"
 #include "tests/core/core_test_types.h"
 
 namespace tf {
@@ -182,6 +184,21 @@ TEST(Systems, OneInstalledWhileSystemsRunJoinsAfterThatPhaseAndNeverRunsTwice) {
   w.Frame(1.0f / 60);
   EXPECT_EQ(first.runs, 2);
   EXPECT_EQ(second.runs, 1);
+}
+
+}  // namespace
+}  // namespace tf
+
+namespace tf {
+namespace {
+
+// The suite's listener: an error line no LogCapture took fails the running test.
+TEST(TestListener, AnUncapturedErrorFailsTheTestAndACapturedOneDoesNot) {
+  EXPECT_NONFATAL_FAILURE(LogError("core", "planted"), "core: planted");
+  LogCapture capture;
+  LogError("core", "expected");
+  Log("an info line is never a failure");
+  EXPECT_EQ(capture.Errors(), (std::vector<std::string>{"core: expected"}));
 }
 
 }  // namespace
