@@ -4,16 +4,17 @@
 
 #include "platform/core/log.h"
 #include "tests/core/core_test_types.h"
+#include "tests/support/world_fixture.h"
 
 namespace tf {
 namespace {
 
 using test::Journal;
 using test::Recorder;
-constexpr float kDt = 1.0f / 60;
+struct Lifecycle : test::WorldFixture {};
+TF_AT_EVERY_FRAME_TIME(Lifecycle);
 
-TEST(Lifecycle, LoadRunsEveryCreationStepInExecutionOrderBeforeAnyFirstFrame) {
-  World w;
+TEST_P(Lifecycle, LoadRunsEveryCreationStepInExecutionOrderBeforeAnyFirstFrame) {
   Journal().clear();
   w.BeginLoad();
   w.AddComponent<test::LateRecorder>(*w.CreateObject("chest"));
@@ -29,8 +30,7 @@ TEST(Lifecycle, LoadRunsEveryCreationStepInExecutionOrderBeforeAnyFirstFrame) {
   EXPECT_EQ(Journal(), (std::vector<std::string>{"level.first", "a.first", "b.first", "chest.first"}));
 }
 
-TEST(Lifecycle, InactiveObjectsAreCreatedOnFirstActivationAndStartTheFrameAfter) {
-  World w;
+TEST_P(Lifecycle, InactiveObjectsAreCreatedOnFirstActivationAndStartTheFrameAfter) {
   Journal().clear();
   w.BeginLoad();
   SceneObject* o = w.CreateObject("late");
@@ -47,8 +47,7 @@ TEST(Lifecycle, InactiveObjectsAreCreatedOnFirstActivationAndStartTheFrameAfter)
   EXPECT_EQ(r->frames, 1);
 }
 
-TEST(Lifecycle, DisabledComponentsGetNoStepsAndStartWhenEnabled) {
-  World w;
+TEST_P(Lifecycle, DisabledComponentsGetNoStepsAndStartWhenEnabled) {
   Journal().clear();
   SceneObject* o = w.CreateObject("o");
   w.BeginLoad();
@@ -66,8 +65,7 @@ TEST(Lifecycle, DisabledComponentsGetNoStepsAndStartWhenEnabled) {
   EXPECT_EQ(r->frames, 1);
 }
 
-TEST(Lifecycle, CloneCreatesInsideTheCallAndStartsNextFrame) {
-  World w;
+TEST_P(Lifecycle, CloneCreatesInsideTheCallAndStartsNextFrame) {
   SceneObject* tmpl = w.MakeTemplate("bullet");
   w.AddComponent<Recorder>(*tmpl);
   Journal().clear();
@@ -82,6 +80,24 @@ TEST(Lifecycle, CloneCreatesInsideTheCallAndStartsNextFrame) {
   EXPECT_EQ(r->frames, 1);
 }
 
+TEST_P(Lifecycle, ClonesOfMixedExecutionOrderCreateAndStartInThatOrder) {
+  SceneObject* tmpl = w.MakeTemplate("root");
+  w.AddComponent<test::LateRecorder>(*w.CreateObject("chest", tmpl));
+  w.AddComponent<Recorder>(*tmpl);
+  w.AddComponent<test::EarlyRecorder>(*w.CreateObject("level", tmpl));
+  SceneObject* mid = w.CreateObject("mid", tmpl);
+  w.AddComponent<test::LateRecorder>(*mid);
+  w.AddComponent<test::EarlyRecorder>(*w.CreateObject("deep", mid));
+  Journal().clear();
+  w.Clone(*tmpl);
+  EXPECT_EQ(Journal(), (std::vector<std::string>{"level.create", "level.enable", "deep.create", "deep.enable",
+                                                 "root.create", "root.enable", "chest.create", "chest.enable",
+                                                 "mid.create", "mid.enable"}));
+  Journal().clear();
+  w.Frame(kDt);
+  EXPECT_EQ(Journal(), (std::vector<std::string>{"level.first", "deep.first", "root.first", "chest.first", "mid.first"}));
+}
+
 // A component that clones during its own frame step: the clone must wait for the next frame.
 struct Spawner : Component {
   TF_COMPONENT(Spawner, Component)
@@ -93,8 +109,7 @@ struct Spawner : Component {
   }
 };
 
-TEST(Lifecycle, CloneMadeDuringAFrameRunsNoStepThatFrame) {
-  World w;
+TEST_P(Lifecycle, CloneMadeDuringAFrameRunsNoStepThatFrame) {
   SceneObject* tmpl = w.MakeTemplate("t");
   w.AddComponent<Recorder>(*tmpl);
   auto* s = w.AddComponent<Spawner>(*w.CreateObject("spawner"));
@@ -108,8 +123,7 @@ TEST(Lifecycle, CloneMadeDuringAFrameRunsNoStepThatFrame) {
   EXPECT_EQ(r->frames, 1);
 }
 
-TEST(Lifecycle, DestroyRunsDisableThenDestroyAndRemovalWaitsForFrameEnd) {
-  World w;
+TEST_P(Lifecycle, DestroyRunsDisableThenDestroyAndRemovalWaitsForFrameEnd) {
   SceneObject* o = w.CreateObject("o");
   auto* r = w.AddComponent<Recorder>(*o);
   w.Frame(kDt);
@@ -120,13 +134,13 @@ TEST(Lifecycle, DestroyRunsDisableThenDestroyAndRemovalWaitsForFrameEnd) {
   EXPECT_EQ(Journal(), (std::vector<std::string>{"o.disable", "o.destroy"}));
 }
 
-TEST(Time, PhysicsStepsFollowAccumulatedTimeAndLongFramesAreCapped) {
-  World w;
+TEST_P(Lifecycle, PhysicsStepsFollowAccumulatedTimeAndLongFramesAreCapped) {
   auto* r = w.AddComponent<Recorder>(*w.CreateObject("o"));
   w.Frame(kDt);  // first frame: start
   const int before = r->physics;
   for (int i = 0; i < 60; ++i) w.Frame(kDt);
-  EXPECT_EQ(r->physics - before, 50);  // one second of 0.02 s steps
+  // 0.02 s steps: 50 in a second of 1/60 s frames, one per frame of 0.02 s.
+  EXPECT_EQ(r->physics - before, kDt == 0.02f ? 60 : 50);
   const int beforeLong = r->physics;
   w.Frame(5.0f);  // cut to 1/3 s
   EXPECT_NEAR(r->physics - beforeLong, 16, 1);

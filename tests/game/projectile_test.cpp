@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "game/shooting/projectile.h"
+#include "platform/core/layers.h"
+#include "platform/core/scene_object.h"
 #include "platform/core/world.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/physics_setup.h"
@@ -23,12 +25,18 @@ struct BulletFixture : ::testing::Test {
     bulletTemplate = w.MakeTemplate("bullet");
     w.AddComponent<Projectile>(*bulletTemplate)->velocity = 50;
   }
-  tf::SceneObject* Wall(float z) {
-    tf::SceneObject* wall = w.CreateObject("wall");
+  tf::SceneObject* Wall(float z, tf::SceneObject* parent = nullptr, int layer = 0) {
+    tf::SceneObject* wall = w.CreateObject("wall", parent);
+    wall->SetLayer(layer);
     wall->transform.SetPosition({0, 0, z});
     w.AddComponent<tf::BoxCollider>(*wall)->size = {4, 4, 0.1f};
     w.Frame(0.02f);  // the physics world takes up the new shape in its step
     return wall;
+  }
+  int Impacts() const {
+    int n = 0;
+    for (const tf::SceneObject* o : w.Roots()) n += o->Name() == "impact";
+    return n;
   }
   Projectile* Fire() { return w.Clone(*bulletTemplate, tf::Vec3(0), tf::Quat(1, 0, 0, 0))->GetComponent<Projectile>(); }
 };
@@ -52,6 +60,41 @@ TEST_F(BulletFixture, LooksAheadTwoStepLengthsAndIsRemovedAtTheEndOfTheHitFrame)
     world.Destroy(bullet.Get());
     world.Frame(0.02f);
   }
+}
+
+// What a bullet hits is told by the tag of the collider's object: a hex block's collider is a
+// tagged child of the block and shows no impact of its own; other targets show one.
+TEST_F(BulletFixture, TheHitObjectsTagDecidesTheImpact) {
+  bulletTemplate->GetComponent<Projectile>()->impactEffect = w.MakeTemplate("impact");
+  struct Case {
+    const char* tag;
+    int impacts;
+  };
+  for (const Case c : {Case{"hex", 0}, Case{"chest", 1}, Case{"Enemy", 1}, Case{"Untagged", 1}}) {
+    tf::SceneObject* block = w.CreateObject("block");
+    tf::SceneObject* collider = Wall(2.0f, block);
+    collider->SetTag(c.tag);
+    const int before = Impacts();
+    tf::Ref<tf::SceneObject> bullet(&Fire()->Owner());
+    w.Frame(0.02f);
+    EXPECT_FALSE(bullet) << c.tag << ": the bullet hits the child collider";
+    EXPECT_EQ(Impacts() - before, c.impacts) << c.tag;
+    w.Destroy(block);
+    w.Frame(0.02f);
+  }
+}
+
+TEST_F(BulletFixture, ABulletFliesThroughAnIgnoreRaycastColliderToTheOneBehind) {
+  Wall(2.0f, nullptr, tf::Layers::kIgnoreRaycast);
+  Projectile* p = Fire();
+  tf::Ref<tf::SceneObject> bullet(&p->Owner());
+  for (int i = 0; i < 5; ++i) w.Frame(0.02f);  // 5 units: well past the glass
+  ASSERT_TRUE(bullet);
+  EXPECT_FALSE(p->isHit);
+  EXPECT_GT(p->GetTransform().Position().z, 2.0f);
+  Wall(p->GetTransform().Position().z + 1.5f);  // a wall on the default layer ahead
+  w.Frame(0.02f);
+  EXPECT_FALSE(bullet);
 }
 
 TEST_F(BulletFixture, ABulletThatHitsNothingIsRemovedAfterItsLifetime) {

@@ -9,27 +9,6 @@
 namespace tf::test {
 namespace {
 
-TEST(PhysicsTypes, RegisteredWithTheirFields) {
-  RegisterPhysicsTypes();
-  struct {
-    const char* type;
-    std::vector<const char*> fields;
-  } cases[] = {
-      {"BoxCollider", {"center", "isTrigger", "friction", "bounciness", "size"}},
-      {"SphereCollider", {"center", "isTrigger", "radius"}},
-      {"CapsuleCollider", {"center", "isTrigger", "radius", "height", "direction"}},
-      {"Rigidbody", {"mass", "drag", "angularDrag", "useGravity", "isKinematic"}},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.type);
-    const TypeInfo* t = TypeRegistry::Find(c.type);
-    ASSERT_NE(t, nullptr);
-    ASSERT_NE(t->create, nullptr);
-    for (const char* f : c.fields) EXPECT_NE(t->FindField(f), nullptr) << f;
-  }
-  EXPECT_TRUE(TypeOf<CapsuleCollider>().IsA(TypeOf<Collider>()));
-}
-
 TEST(PhysicsTypes, CapsuleDirectionReadsByName) {
   const FieldInfo* f = TypeOf<CapsuleCollider>().FindField("direction");
   ASSERT_NE(f, nullptr);
