@@ -2,6 +2,9 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include "platform/core/log.h"
 #include "tests/core/core_test_types.h"
 #include "tests/support/world_fixture.h"
@@ -213,6 +216,73 @@ TEST(TestListener, AnUncapturedErrorFailsTheTestAndACapturedOneDoesNot) {
   LogError("core", "expected");
   Log("an info line is never a failure");
   EXPECT_EQ(capture.Errors(), (std::vector<std::string>{"core: expected"}));
+}
+
+}  // namespace
+}  // namespace tf
+
+namespace tf {
+namespace {
+
+// Does one misuse from inside its frame step, where the engine's traversal is under way.
+struct Misuser : Component {
+  TF_COMPONENT(Misuser, Component)
+ public:
+  std::function<void(World&)> misuse;
+  void OnFrame() override {
+    if (misuse) std::exchange(misuse, nullptr)(GetWorld());
+  }
+};
+
+// Misuse in a release build: one line naming the call and the right way, then the change is
+// deferred to where it is safe, or refused.
+TEST(Guards, MisuseDuringAFrameIsNamedAndDeferredOrRefused) {
+  struct Case {
+    const char* name;
+    std::function<void(World&, SceneObject& target)> misuse;
+    const char* line;
+    bool targetAliveAfterTheFrame;
+    const char* sceneAfter;
+  };
+  const Case cases[] = {
+      {"destroy now", [](World& w, SceneObject& t) { w.DestroyNow(&t); },
+       "core: DestroyNow during a frame at Squad 0/Stickman; use World::Destroy", false, "Start"},
+      {"unload", [](World& w, SceneObject&) { w.UnloadScene(); },
+       "core: UnloadScene during a frame; use World::RequestSceneLoad", true, "Start"},
+      {"load now", [](World& w, SceneObject&) { EXPECT_FALSE(w.LoadSceneNow("Next")); },
+       "core: LoadSceneNow(\"Next\") during a frame; use World::RequestSceneLoad", false, "Next"},
+      {"cycle", [](World&, SceneObject& t) { t.Parent()->transform.SetParent(&t.transform); },
+       "core: SetParent of Squad 0 under its own descendant Squad 0/Stickman; detach the descendant first", true,
+       "Start"},
+      {"end load", [](World& w, SceneObject&) { w.EndLoad(); },
+       "core: EndLoad without a BeginLoad; pair every EndLoad with World::BeginLoad", true, "Start"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    World w;
+    w.SetSceneLoader([](World& world, const std::string& name) {
+      SceneObject* squad = world.CreateObject("Squad 0");
+      world.CreateObject("Stickman", squad);
+      world.AddComponent<Misuser>(*world.CreateObject("misuser"));
+      return !name.empty();
+    });
+    ASSERT_TRUE(w.LoadSceneNow("Start"));
+    SceneObject* target = w.Roots()[0]->Child(0);
+    Ref<SceneObject> alive(target);
+    Misuser* m = w.Roots()[1]->GetComponent<Misuser>();
+    bool aliveInTheFrame = false;
+    m->misuse = [&](World& world) {
+      c.misuse(world, *target);
+      aliveInTheFrame = static_cast<bool>(alive);  // nothing the traversal stands on goes mid-frame
+    };
+    LogCapture log;
+    w.Frame(1.0f / 60);
+    EXPECT_EQ(log.Errors(), (std::vector<std::string>{c.line}));
+    EXPECT_TRUE(aliveInTheFrame);
+    EXPECT_EQ(static_cast<bool>(alive), c.targetAliveAfterTheFrame);
+    EXPECT_EQ(w.SceneName(), c.sceneAfter);
+    if (alive) EXPECT_EQ(alive->Parent()->Name(), "Squad 0");
+  }
 }
 
 }  // namespace

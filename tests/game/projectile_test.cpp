@@ -6,7 +6,9 @@
 #include "platform/core/scene_object.h"
 #include "platform/core/world.h"
 #include "platform/physics/box_collider.h"
+#include "platform/core/log.h"
 #include "platform/physics/physics_setup.h"
+#include "platform/services/haptics.h"
 #include "platform/store/memory_store_backend.h"
 #include "platform/store/progress_store.h"
 
@@ -104,6 +106,30 @@ TEST_F(BulletFixture, ABulletThatHitsNothingIsRemovedAfterItsLifetime) {
   EXPECT_TRUE(bullet);
   for (int i = 0; i < 7; ++i) w.Frame(0.02f);  // past 2 s
   EXPECT_FALSE(bullet);
+}
+
+}  // namespace
+}  // namespace twofold
+
+namespace twofold {
+namespace {
+
+// A world the app forgot to give a store: the player's shot reads the vibration key; the read is
+// named in one line and gives 0, and the game runs on.
+TEST(ProgressGuard, ReadingProgressWithoutAStoreIsNamedAndReadsZero) {
+  tf::World w;
+  tf::InstallPhysics(w);
+  tf::SceneObject* tmpl = w.MakeTemplate("bullet");
+  w.AddComponent<Projectile>(*tmpl);
+  tf::HapticsRecorder haptics;
+  w.GetServices().haptics = &haptics;
+  w.Clone(*tmpl);
+  tf::LogCapture log;
+  w.Frame(0.02f);
+  ASSERT_FALSE(log.Errors().empty());
+  EXPECT_EQ(log.Errors()[0], "game: progress read at bullet before the world has a store; hand the engine its store "
+                             "backend when it is made");
+  EXPECT_TRUE(haptics.Calls().empty());  // vibration reads 0: off
 }
 
 }  // namespace
