@@ -33,8 +33,11 @@ TEST(AppOptions, GoodFlagsLandInTheOptions) {
   EXPECT_TRUE(o.summary);
   EXPECT_TRUE(o.fixedDtGiven);
   // The largest values still in range are taken.
-  const ParseResult edge = Parse({"--seconds", "1000000", "--frames", "100000000", "--fixed-dt", "0.0001"});
+  const ParseResult edge =
+      Parse({"--seconds", "1000000", "--frames", "100000000", "--fixed-dt", "0.0001", "--screen", "16x16384"});
   EXPECT_EQ(edge.error, "");
+  EXPECT_EQ(edge.options.screenWidth, 16);
+  EXPECT_EQ(edge.options.screenHeight, 16384);
 }
 
 TEST(AppOptions, FlagsThatMeanNothingInAModeAreNamed) {
@@ -87,6 +90,8 @@ TEST(AppOptions, BadArgumentsGiveOneLine) {
       {{"--frames", "100000001"}, "--frames is at most 100000000"},
       {{"--frames", "99999999999999999999"}, "--frames needs a whole number"},
       {{"--screen", "16385x100"}, "--screen needs WIDTHxHEIGHT"},
+      {{"--screen", "15x100"}, "--screen needs WIDTHxHEIGHT"},
+      {{"--screen", "100x15"}, "--screen needs WIDTHxHEIGHT"},
       {{"--screen", "100x99999999999999999999"}, "--screen needs WIDTHxHEIGHT"},
       {{"--screen", "1080"}, "--screen needs WIDTHxHEIGHT"},
       {{"--screen", "0x10"}, "--screen needs WIDTHxHEIGHT"},
