@@ -2,6 +2,7 @@
 // end of a capture run, a capture that fails, and the frame times of the summary.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -68,6 +69,29 @@ TEST_F(AppLoopTest, APlayedWindowStepsByItsClockAndTimeAwayIsNotGameTime) {
   EXPECT_NEAR(time.time, 2.0 / 60 + 0.05, 1e-6);
   EXPECT_FALSE(loop.Step());  // the fourth frame is the last
   EXPECT_EQ(loop.Finish(), 0);
+}
+
+TEST_F(AppLoopTest, HeadlessAndTimedRunsStepByTheFixedFrameTimeWhateverTheClock) {
+  struct Case {
+    AppMode mode;
+    std::optional<double> seconds;
+    float fixedDt;
+    bool fixedDtGiven;
+  };
+  for (const Case c : {Case{AppMode::Headless, {}, 1.0f / 60, false}, Case{AppMode::Headless, {}, 0.02f, true},
+                       Case{AppMode::Window, 1.0, 1.0f / 60, false}, Case{AppMode::Window, {}, 0.02f, true}}) {
+    AppOptions o = Fixture();
+    o.frames = 3;
+    o.seconds = c.seconds;
+    o.fixedDt = c.fixedDt;
+    o.fixedDtGiven = c.fixedDtGiven;
+    AppLoop loop(o, c.mode);
+    ASSERT_EQ(loop.Start(platform, "unused"), 0);
+    while (loop.Step()) {
+    }
+    EXPECT_EQ(loop.Frames(), 3);
+    EXPECT_NEAR(loop.GetEngine().GetWorld().GetTime().time, 3 * c.fixedDt, 1e-6) << c.fixedDt;
+  }
 }
 
 TEST_F(AppLoopTest, TheWindowTakesTheGivenSeedAndTheClockOtherwise) {
