@@ -20,7 +20,9 @@ namespace {
 // Without --frames or --seconds a headless run stops after an hour of game time.
 constexpr double kHeadlessDefaultSeconds = 60.0 * 60;
 constexpr float kFirstFrameSeconds = 1.0f / 60;
-constexpr double kTimeSlack = 1e-9;
+// Game time sums single-precision frame times: 0.02 s five times is a little under 0.1 s. A time
+// is reached within this slack, which grows with it as the rounding does.
+double TimeSlack(double t) { return 1e-6 + 1e-7 * t; }
 
 bool WriteDump(World& world, const std::string& path) {
   std::ofstream f(path, std::ios::binary | std::ios::trunc);
@@ -136,7 +138,8 @@ int AppLoop::Start(AppPlatform& platform, const std::filesystem::path& defaultAs
 bool AppLoop::LimitReached() const {
   if (frameLimit_ >= 0 && frames_ >= frameLimit_) return true;
   // Real-time runs end at the first frame that reaches the time.
-  if (!FixedStep() && options_.seconds && engine_->GetWorld().GetTime().time + kTimeSlack >= *options_.seconds)
+  if (!FixedStep() && options_.seconds &&
+      engine_->GetWorld().GetTime().time + TimeSlack(*options_.seconds) >= *options_.seconds)
     return true;
   return false;
 }
@@ -205,7 +208,7 @@ bool AppLoop::Step() {
 
 bool AppLoop::Capture(bool lastFrame) {
   const double t = engine_->GetWorld().GetTime().time;
-  const bool due = options_.at ? t + kTimeSlack >= *options_.at : false;
+  const bool due = options_.at ? t + TimeSlack(*options_.at) >= *options_.at : false;
   if (!options_.dumpFile.empty() && !dumped_ && (due || lastFrame)) {
     if (!due && options_.at) Say("the run ended before --at " + std::to_string(*options_.at) + "; dumping the last frame");
     if (!WriteDump(engine_->GetWorld(), options_.dumpFile)) {

@@ -124,6 +124,27 @@ TEST_F(AppLoopTest, ACaptureRunWithoutALimitEndsOnceItsCapturesAreTaken) {
   EXPECT_EQ(loop.Finish(), 0);
 }
 
+TEST_F(AppLoopTest, ACaptureIsOfTheFirstFrameThatReachesItsTime) {
+  struct Case {
+    float dt;
+    double at;
+    long frame;
+  };
+  // Frames of 0.02 s sum to a little under 0.1 s and 100 s in single precision.
+  for (const Case c : {Case{0.02f, 0.1, 5}, Case{0.02f, 0.11, 6}, Case{0.02f, 100.0, 5000}, Case{1.0f / 60, 0.5, 30}}) {
+    AppOptions o = Fixture();
+    o.screenshotFile = "unused.png";
+    o.at = c.at;
+    o.fixedDt = c.dt;
+    o.fixedDtGiven = true;
+    AppLoop loop(o, AppMode::Window);
+    ASSERT_EQ(loop.Start(platform, "unused"), 0);
+    while (loop.Step()) {
+    }
+    EXPECT_EQ(loop.Frames(), c.frame) << c.at;
+  }
+}
+
 TEST_F(AppLoopTest, AScreenshotThatCannotBeWrittenEndsTheRunWithStatusTwo) {
   AppOptions o = Fixture();
   o.screenshotFile = "unused.png";
