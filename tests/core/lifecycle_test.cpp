@@ -218,6 +218,19 @@ TEST(TestListener, AnUncapturedErrorFailsTheTestAndACapturedOneDoesNot) {
   EXPECT_EQ(capture.Errors(), (std::vector<std::string>{"core: expected"}));
 }
 
+// Uncaptured, the game's debug lines are info on standard output (the browser console's log) and
+// errors go to standard error (its error list).
+TEST(Log, InfoGoesToStandardOutputAndErrorsToStandardError) {
+  SetLogObserver(nullptr);  // this test writes its error line on purpose
+  ::testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStderr();
+  Log("burasi bittii.");
+  LogError("core", "a planted error");
+  const std::string out = ::testing::internal::GetCapturedStdout(), err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(out, "burasi bittii.\n");
+  EXPECT_EQ(err, "core: a planted error\n");
+}
+
 }  // namespace
 }  // namespace tf
 
