@@ -42,7 +42,7 @@ function(tf_test name)
   foreach(d ${T_DEPS})
     target_link_libraries(test_${name} PRIVATE tf_${d})
   endforeach()
-  target_link_libraries(test_${name} PRIVATE GTest::gtest GTest::gtest_main)
+  target_link_libraries(test_${name} PRIVATE tf_test_support)
   gtest_discover_tests(test_${name} WORKING_DIRECTORY ${CMAKE_SOURCE_DIR} DISCOVERY_MODE PRE_TEST
                        PROPERTIES ENVIRONMENT "TF_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
 endfunction()

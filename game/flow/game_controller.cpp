@@ -4,6 +4,7 @@
 
 #include "game/ads/ads_manager.h"
 #include "game/enemies/enemy_creator.h"
+#include "game/flow/main_scene_indexes.h"
 #include "game/flow/progress_keys.h"
 #include "game/squad/stickman_shooter.h"
 #include "game/shooting/shooter.h"
@@ -135,7 +136,8 @@ void GameController::OnCreate() {
   if (tf::SceneObject* c = _crosshair.Get()) crosshairImage = c->GetComponent<tf::Image>();
   SetLevels();
   if (tf::SceneObject* env = _environment.Get()) {
-    if (tf::SceneObject* chosen = env->Child(static_cast<std::size_t>(GetWorld().GetRandom().Range(0, 5))))
+    const int pick = GetWorld().GetRandom().Range(0, static_cast<int>(indexes::kEnvironmentCount));
+    if (tf::SceneObject* chosen = env->Child(static_cast<std::size_t>(pick)))
       chosen->SetActive(true);
   }
   isTouchMove = true;
@@ -191,15 +193,14 @@ void GameController::SetLevels() {
   group->SetActive(true);
   curStickmanGroup = group;
   level->SetActive(true);
-  tf::SceneObject* node = level->Child(0) ? level->Child(0)->Child(4) : nullptr;
-  tf::SceneObject* inner = node ? node->Child(0) : nullptr;
-  _jumpBorderArea = node ? node->Child(1) : nullptr;
-  _helicopterTarget = inner ? inner->Child(3) : nullptr;
+  tf::SceneObject* finish = indexes::ChildAt(level, indexes::kFinish);
+  _jumpBorderArea = indexes::ChildAt(finish, indexes::kJumpPointInFinish);
+  _helicopterTarget = indexes::ChildAt(finish, indexes::kHelicopterTargetInFinish);
   if (tf::VirtualCamera* cam = _cinemaCamera.Get()) {
     cam->follow = group;
     cam->lookAt = group;
   }
-  _stickman = group->Child(0);
+  _stickman = group->Child(indexes::kLeader);
   path = group;
 }
 
@@ -279,15 +280,15 @@ void GameController::GameOver() {
   if (tf::Text* t = defaultCollectTxt.Get()) t->SetNumber(coinAmountCollect);
   if (tf::SceneObject* parts = _allParts.Get()) {
     tf::SceneObject* parent = parts->Parent();
-    tf::SceneObject* line = parent ? parent->Child(0) : nullptr;
+    tf::SceneObject* line = parent ? parent->Child(indexes::kRedLine) : nullptr;
     if (auto* img = line ? line->GetComponent<tf::Image>() : nullptr) img->SetSprite(_redLineSprite.Get());
   }
   SetGunRewardPanel(true);
   tf::SceneObject* panel = _gameWinPanel.Get();
   if (auto* img = panel->GetComponent<tf::Image>()) img->SetColor(tf::Color::FromBytes(200, 70, 70, 130));
-  if (tf::SceneObject* c = panel->Child(0)) c->SetActive(false);
-  if (tf::SceneObject* c = panel->Child(5)) c->SetActive(false);
-  if (tf::SceneObject* c = panel->Child(1)) c->SetActive(true);
+  if (tf::SceneObject* c = panel->Child(indexes::kWinPanelWinOnly)) c->SetActive(false);
+  if (tf::SceneObject* c = panel->Child(indexes::kWinPanelWinOnlyToo)) c->SetActive(false);
+  if (tf::SceneObject* c = panel->Child(indexes::kWinPanelLossOnly)) c->SetActive(true);
   _inGamePanel->SetActive(false);
   panel->SetActive(true);
   isGaming = false;

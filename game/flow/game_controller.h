@@ -1,8 +1,8 @@
 // The main scene's controller: one level play from scene load to the end screen.
 //
 // Sections: fields (scene references, tuning, state flags) · steps · level flow · camera
-// sequences (camera_sequences.cpp) · end-of-level rewards, upgrades, missions (game/economy/) ·
-// scene switches
+// sequences (camera_sequences.cpp) · the gun and aiming (game_controller_aiming.cpp) · end-of-level
+// rewards, upgrades, missions (game/economy/) · scene switches
 #pragma once
 #include <string>
 #include <vector>

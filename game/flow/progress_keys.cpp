@@ -1,10 +1,11 @@
 // First-run values of the progress store.
 #include "game/flow/progress_keys.h"
 
-#include <cassert>
-
 #include "platform/core/component.h"
 #include "platform/core/world.h"
+#include "platform/core/log.h"
+#include "platform/core/scene_object.h"
+#include "platform/store/memory_store_backend.h"
 #include "platform/store/progress_store.h"
 
 namespace twofold {
@@ -30,9 +31,13 @@ void WriteFirstRunValues(tf::ProgressStore& s) {
 }
 
 tf::ProgressStore& Progress(const tf::Component& c) {
-  tf::ProgressStore* s = c.GetWorld().GetServices().store;
-  assert(s && "the app gives every world a progress store");
-  return *s;
+  if (tf::ProgressStore* s = c.GetWorld().GetServices().store) return *s;
+  // Reads give 0 and writes are kept for this run only, so the game goes on without a save.
+  static tf::MemoryStoreBackend scratchBackend;
+  static tf::ProgressStore scratch(scratchBackend);
+  tf::LogError("game", "progress read at " + c.Owner().Path() +
+                           " before the world has a store; hand the engine its store backend when it is made");
+  return scratch;
 }
 
 }  // namespace twofold

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/app/app_loop.h"
+
 namespace tf {
 namespace {
 
@@ -40,8 +42,10 @@ const char* AppUsage() {
          "  --input FILE        scripted touches (see the README)\n"
          "  --dump FILE         write the whole scene tree as JSON at --at S\n"
          "  --screenshot FILE   write the frame at --at S as a PNG (window only)\n"
-         "  --at S              game time of --dump and --screenshot (default: the last frame)\n"
+         "  --at S              game time of --dump and --screenshot (default: the last frame; a\n"
+         "                      window run with no limit shows its first frame)\n"
          "  --summary           print one JSON line at exit: scene, level, outcome, coins, frames\n"
+         "                      (the window adds frames drawn and the mean and worst frame time)\n"
          "  --fps 30|60         cap the window's frame rate\n"
          "  --ads K=V,...       simulated ad network: fill=0..1, delay=S, length=S, close=S\n"
          "                      (the viewer closes the ad S seconds after it starts), pace=N\n"
@@ -83,6 +87,7 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args) {
         o.seed = static_cast<std::uint64_t>(n);
         o.seedGiven = true;
       } else if (a == "--frames") {
+        if (n > kMaxRunFrames) return fail("--frames is at most " + std::to_string(kMaxRunFrames) + ", got " + v);
         o.frames = n;
       } else {
         if (n != 30 && n != 60) return fail("--fps is 30 or 60, got " + v);
@@ -91,11 +96,13 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args) {
     } else if (a == "--seconds" || a == "--fixed-dt" || a == "--at") {
       double d = 0;
       if (!value(v) || !ParseDouble(v, d) || d < 0) return fail(a + " needs a number of seconds, got \"" + v + "\"");
-      if (a == "--seconds") o.seconds = d;
-      else if (a == "--at") o.at = d;
-      else {
-        if (d <= 0 || d > 1) return fail("--fixed-dt must be above 0 and at most 1 second, got " + v);
+      if (a == "--fixed-dt") {
+        if (d < kMinFixedDt || d > 1) return fail("--fixed-dt must be from 0.0001 to 1 second, got " + v);
         o.fixedDt = static_cast<float>(d);
+        o.fixedDtGiven = true;
+      } else {
+        if (d > kMaxRunSeconds) return fail(a + " is at most 1000000 seconds of game time, got " + v);
+        (a == "--seconds" ? o.seconds : o.at) = d;
       }
     } else if (a == "--ads") {
       std::string error;
@@ -103,8 +110,8 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args) {
     } else if (a == "--screen") {
       long w = 0, h = 0;
       const auto x = value(v) ? v.find('x') : std::string::npos;
-      if (x == std::string::npos || !ParseInt(v.substr(0, x), w) || !ParseInt(v.substr(x + 1), h) || w < 16 || h < 16 ||
-          w > 16384 || h > 16384)
+      if (x == std::string::npos || !ParseInt(v.substr(0, x), w) || !ParseInt(v.substr(x + 1), h) || w < kMinScreen ||
+          h < kMinScreen || w > kMaxScreen || h > kMaxScreen)
         return fail("--screen needs WIDTHxHEIGHT in pixels, got \"" + v + "\"");
       o.screenWidth = static_cast<int>(w);
       o.screenHeight = static_cast<int>(h);
@@ -112,9 +119,9 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args) {
       return fail("unknown option \"" + a + "\" (try --help)");
     }
   }
-  if ((!o.dumpFile.empty() || !o.screenshotFile.empty()) && !o.at && !o.frames && !o.seconds && o.headless)
-    return fail("--dump and --screenshot of a headless run need --at, --frames or --seconds");
-  if (o.headless && !o.screenshotFile.empty()) return fail("--screenshot needs the window; drop --headless");
+  if (o.headless) {
+    if (std::string problem = CheckOptionsForMode(o, AppMode::Headless); !problem.empty()) return fail(problem);
+  }
   return r;
 }
 

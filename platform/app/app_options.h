@@ -20,6 +20,7 @@ struct AppOptions {
   std::optional<long> frames;
   std::optional<double> seconds;
   float fixedDt = 1.0f / 60;
+  bool fixedDtGiven = false;  // the window then steps by it too
   std::string inputFile;
   std::string dumpFile;
   std::string screenshotFile;
@@ -34,6 +35,13 @@ struct ParseResult {
   AppOptions options;
   std::string error;  // one line; empty when the arguments are good
 };
+
+// Values out of any sensible range are refused: a run is at most kMaxRunSeconds of game time or
+// kMaxRunFrames frames, a frame at least kMinFixedDt seconds.
+inline constexpr double kMaxRunSeconds = 1e6;  // about 11 days
+inline constexpr long kMaxRunFrames = 100'000'000;
+inline constexpr double kMinFixedDt = 1e-4;
+inline constexpr int kMinScreen = 16, kMaxScreen = 16384;
 
 ParseResult ParseAppOptions(const std::vector<std::string>& args);
 // The --help text.

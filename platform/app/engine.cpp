@@ -34,18 +34,26 @@
 
 namespace tf {
 
-Engine::Engine(EngineConfig config) : config_(std::move(config)) {
-  if (config_.profileDir.empty())
-    backend_ = std::make_unique<MemoryStoreBackend>();
-  else
-    backend_ = std::make_unique<FileStoreBackend>(config_.profileDir);
+Engine::Engine(EngineConfig config, EngineServices services)
+    : config_(std::move(config)),
+      backend_(std::move(services.storeBackend)),
+      haptics_(std::move(services.haptics)),
+      audio_(std::move(services.audio)) {
+  if (!backend_) {
+    if (config_.profileDir.empty())
+      backend_ = std::make_unique<MemoryStoreBackend>();
+    else
+      backend_ = std::make_unique<FileStoreBackend>(config_.profileDir);
+  }
   store_ = std::make_unique<ProgressStore>(*backend_);
-  haptics_ = std::make_unique<NullHaptics>();
+  if (!haptics_) haptics_ = std::make_unique<NullHaptics>();
+  if (!audio_) audio_ = std::make_unique<NullAudioDevice>();
   analytics_ = std::make_unique<NullAnalytics>();
   Services& s = world_.GetServices();
   s.store = store_.get();
   s.haptics = haptics_.get();
   s.analytics = analytics_.get();
+  s.audio = audio_.get();
   s.report = &report_;
   world_.GetRandom().Seed(config_.seed);
 }
@@ -89,8 +97,6 @@ bool Engine::Init(std::string& error) {
   input_->SetScreenSize(config_.screenWidth, config_.screenHeight);
   input_->SetPointerFollowsTouches(true);
   Camera::SetScreenSize(config_.screenWidth, config_.screenHeight);
-  if (!audio_) audio_ = std::make_unique<NullAudioDevice>();
-  world_.GetServices().audio = audio_.get();
 
   AdSettings adSettings;
   if (!LoadAdSettings(root + "/config/ads.json", adSettings)) {
@@ -129,17 +135,17 @@ bool Engine::Init(std::string& error) {
   return true;
 }
 
-void Engine::SetAudioDevice(std::unique_ptr<AudioDevice> device) {
-  audio_ = std::move(device);
-  world_.GetServices().audio = audio_.get();
-}
-
 void Engine::SetScreenSize(int width, int height) {
   config_.screenWidth = width;
   config_.screenHeight = height;
   if (input_) input_->SetScreenSize(width, height);
   Camera::SetScreenSize(width, height);
   if (auto* render = world_.GetModule<RenderSystem>()) render->SetViewport(width, height);
+}
+
+void Engine::ReplaceAudioDevice(std::unique_ptr<AudioDevice> device) {
+  audio_ = std::move(device);
+  world_.GetServices().audio = audio_.get();
 }
 
 void Engine::SetAdNetwork(std::unique_ptr<SimulatedAdNetwork> network) { ads_ = std::move(network); }

@@ -5,22 +5,31 @@
 #include <memory>
 #include <string>
 
+#include "platform/audio/audio_device.h"
 #include "platform/core/world.h"
 #include "platform/services/ad_settings.h"
+#include "platform/services/haptics.h"
+#include "platform/store/store_backend.h"
 
 namespace tf {
 
 class ProgressStore;
-class StoreBackend;
-class Haptics;
 class Analytics;
-class AudioDevice;
 class DebugLines;
 class Input;
 class SimulatedAdNetwork;
 
 // Adds every engine component type to the type registry (the game adds its own).
 void RegisterEngineTypes();
+
+// The platform services an app hands the engine when it is made; each one left empty gets the
+// default: progress in a file under the profile folder (or in memory without one), no haptics,
+// silent sound. The engine owns them, so the game and the app read the one store of the process.
+struct EngineServices {
+  std::unique_ptr<StoreBackend> storeBackend;
+  std::unique_ptr<Haptics> haptics;
+  std::unique_ptr<AudioDevice> audio;
+};
 
 struct EngineConfig {
   std::filesystem::path assetRoot;   // holds scenes/, templates/, fonts/, config/
@@ -33,7 +42,7 @@ struct EngineConfig {
 
 class Engine {
  public:
-  explicit Engine(EngineConfig config);
+  explicit Engine(EngineConfig config, EngineServices services = {});
   ~Engine();  // saves what is unsaved
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
@@ -44,8 +53,8 @@ class Engine {
   // Loads the first scene; false when it is broken (the errors are in the log).
   bool StartScene(const std::string& name);
 
-  // The sound output; the null device (silent) unless the app gives a real one before Init.
-  void SetAudioDevice(std::unique_ptr<AudioDevice> device);
+  // Swaps the sound output after start-up (a page opens its sound after the first picture).
+  void ReplaceAudioDevice(std::unique_ptr<AudioDevice> device);
   // The ad network (tests give a recorder); the simulated one unless given before Init. Init
   // configures it from config/ads.json and the overrides either way.
   void SetAdNetwork(std::unique_ptr<SimulatedAdNetwork> network);
@@ -56,6 +65,8 @@ class Engine {
   World& GetWorld() { return world_; }
   Input& GetInput() { return *input_; }
   ProgressStore& Store() { return *store_; }
+  Haptics& GetHaptics() { return *haptics_; }
+  AudioDevice& Audio() { return *audio_; }
   const EngineConfig& Config() const { return config_; }
 
   // One frame, then the progress store is saved if the frame wrote to it.

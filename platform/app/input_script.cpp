@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -53,6 +54,12 @@ bool ParseInputScript(const std::string& text, const std::string& name, InputScr
 }
 
 bool LoadInputScript(const std::string& path, InputScript& out, std::string& error) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    // A folder opens as an empty stream: it would pass as a script without a touch.
+    error = path + ": is a folder, not an input script";
+    return false;
+  }
   std::ifstream f(path, std::ios::binary);
   if (!f) {
     error = path + ": cannot open the input script";

@@ -18,10 +18,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/app/engine.h"
+#include "platform/app/app_loop.h"
 #include "platform/app/native_app.h"
 #include "platform/app/openal_audio_device.h"
-#include "platform/audio/audio_device.h"
 #include "platform/core/log.h"
 #include "platform/input/input.h"
 #include "platform/input/mouse_touch_mapper.h"
@@ -117,10 +116,26 @@ class TouchFingers {
   std::array<long, kFingers> ids_{};
 };
 
-class WebApp {
+// The page as the app loop sees it: page events, the canvas, WebGL pictures, visibility.
+class WebApp : public AppPlatform {
  public:
-  bool Start(const AppOptions& o);
+  explicit WebApp(const AppOptions& o) : loop_(o, AppMode::Browser) {}
+  bool Start();
   static void Tick(void* self) { static_cast<WebApp*>(self)->Frame(); }
+
+  bool Attach(Engine& engine, std::string& error) override;
+  void DrawableSize(int& width, int& height) const override {
+    width = width_;
+    height = height_;
+  }
+  double Now() const override { return emscripten_get_now() / 1000.0; }
+  bool Away() const override { return paused_; }
+  std::string WhereErrorsAre() const override { return "see the console"; }
+  bool Present() override {
+    // The browser shows the canvas when the frame returns.
+    tf_web_frame_drawn();
+    return true;
+  }
 
  private:
   void Frame();
@@ -140,11 +155,9 @@ class WebApp {
   static const char* OnBeforeUnload(int type, const void* e, void* self);
   static EM_BOOL OnContextLost(int type, const void* e, void* self);
 
-  LocalStorage storage_;
-  BrowserStoreBackend backend_{storage_};
-  std::unique_ptr<ProgressStore> store_;
-  std::unique_ptr<WebHaptics> haptics_;
-  std::unique_ptr<Engine> engine_;
+  AppLoop loop_;
+  LocalStorage storage_;  // outlives the engine's store backend, which reads it
+  Engine* engine_ = nullptr;
   std::unique_ptr<MouseTouchMapper> mouse_;
   GlRenderer gl_;
   TouchFingers fingers_;
@@ -153,12 +166,11 @@ class WebApp {
   double cssWidth_ = 1, cssHeight_ = 1;
   Vec2 scale_{1, 1};            // canvas pixels per CSS pixel
   bool sizeDirty_ = true;
-  bool hidden_ = false, rotated_ = false, paused_ = false, lost_ = false;
-  double lastMs_ = -1;
+  bool hidden_ = false, rotated_ = false, paused_ = false, lost_ = false, ended_ = false;
   bool audioOpened_ = false;
 };
 
-bool WebApp::Start(const AppOptions& o) {
+bool WebApp::Start() {
   EmscriptenWebGLContextAttributes a;
   emscripten_webgl_init_context_attributes(&a);
   a.majorVersion = 2;
@@ -176,36 +188,30 @@ bool WebApp::Start(const AppOptions& o) {
   }
   ApplyCanvasSize();
 
-  // Progress lives in the browser's storage and haptics in its vibration call; the engine's own
-  // in-memory store and silent haptics are replaced in the services the game reads them from.
-  store_ = std::make_unique<ProgressStore>(backend_);
-  haptics_ = std::make_unique<WebHaptics>(tf_web_can_vibrate() ? &tf_web_vibrate : nullptr);
-
-  EngineConfig config;
-  config.assetRoot = o.assets.empty() ? std::filesystem::path("/assets") : std::filesystem::path(o.assets);
-  config.seed = o.seedGiven ? o.seed : static_cast<std::uint64_t>(emscripten_get_now() * 1000.0);
-  config.screenWidth = width_;
-  config.screenHeight = height_;
-  config.headless = false;
-  config.ads = o.ads;
-  engine_ = std::make_unique<Engine>(config);
-  Services& services = engine_->GetWorld().GetServices();
-  services.store = store_.get();
-  services.haptics = haptics_.get();
-
-  std::string error;
-  if (!engine_->Init(error)) {
-    ShowError("The game could not start: " + error + ".");
+  // Progress lives in the browser's storage, haptics in its vibration call.
+  EngineServices services;
+  services.storeBackend = std::make_unique<BrowserStoreBackend>(storage_);
+  services.haptics = std::make_unique<WebHaptics>(tf_web_can_vibrate() ? &tf_web_vibrate : nullptr);
+  if (loop_.Start(*this, "/assets", std::move(services)) != 0) {
+    ShowError("The game could not start: " + loop_.Error() + ".");
     return false;
   }
+  EmscriptenVisibilityChangeEvent v;
+  if (emscripten_get_visibility_status(&v) == EMSCRIPTEN_RESULT_SUCCESS) hidden_ = v.hidden;
+  RefreshPause();
+  return true;
+}
+
+bool WebApp::Attach(Engine& engine, std::string& error) {
+  engine_ = &engine;
   if (!gl_.Init(&WebGlProc)) {
-    ShowError("The game could not start: this browser's WebGL 2 cannot run its shaders.");
+    error = "this browser's WebGL 2 cannot run its shaders";
     return false;
   }
   gl_.SetFontAtlas(&UiAssets::Shared().FontAtlas());
   gl_.SetSpriteAtlas(&UiAssets::Shared().SpriteAtlas());
-  engine_->GetWorld().GetModule<RenderSystem>()->SetBackend(&gl_);
-  mouse_ = std::make_unique<MouseTouchMapper>(engine_->GetInput());
+  engine.GetWorld().GetModule<RenderSystem>()->SetBackend(&gl_);
+  mouse_ = std::make_unique<MouseTouchMapper>(engine.GetInput());
   mouse_->SetWindow(Vec2(cssWidth_, cssHeight_), Vec2(width_, height_));
 
   // Returning true prevents the browser's own handling: no scrolling, zooming, text selection or
@@ -222,14 +228,6 @@ bool WebApp::Start(const AppOptions& o) {
   emscripten_set_visibilitychange_callback(this, false, &OnVisibility);
   emscripten_set_beforeunload_callback(this, &OnBeforeUnload);
   emscripten_set_webglcontextlost_callback(kCanvas, this, false, &OnContextLost);
-
-  if (!engine_->StartScene(o.scene)) {
-    ShowError("The game could not start: the scene \"" + o.scene + "\" is broken (see the console).");
-    return false;
-  }
-  EmscriptenVisibilityChangeEvent v;
-  if (emscripten_get_visibility_status(&v) == EMSCRIPTEN_RESULT_SUCCESS) hidden_ = v.hidden;
-  RefreshPause();
   return true;
 }
 
@@ -294,23 +292,19 @@ void WebApp::ApplyCanvasSize() {
   height_ = h;
   emscripten_set_canvas_element_size(kCanvas, w, h);
   if (mouse_) mouse_->SetWindow(Vec2(cssW, cssH), Vec2(w, h));
-  if (engine_) engine_->SetScreenSize(w, h);
 }
 
 void WebApp::RefreshPause() {
+  // The loop sees the change at its next pass: sound, held fingers and the save are its part.
   rotated_ = tf_web_rotate_overlay_shown() != 0;
   const bool paused = hidden_ || rotated_ || lost_;
   if (paused == paused_) return;
   paused_ = paused;
-  if (AudioDevice* a = engine_->GetWorld().GetServices().audio) a->SetPaused(paused);
   tf_web_audio_set_suspended(paused ? 1 : 0);
   if (paused) {
-    engine_->GetInput().CancelAll();
     fingers_.Clear();
-    mouse_->FocusLost();
-    store_->SaveIfDirty();
+    if (mouse_) mouse_->FocusLost();
   }
-  lastMs_ = -1;  // the time away is not game time
 }
 
 void WebApp::Hide(bool hidden) {
@@ -319,34 +313,36 @@ void WebApp::Hide(bool hidden) {
 }
 
 void WebApp::Frame() {
+  if (ended_) return;
   if (sizeDirty_) {
     ApplyCanvasSize();
     RefreshPause();
   }
-  if (paused_ || !tf_web_frame_due()) return;  // the page's frame rate cap
-  const double now = emscripten_get_now();
-  float dt = lastMs_ < 0 ? 1.0f / 60 : static_cast<float>((now - lastMs_) / 1000.0);
-  lastMs_ = now;
-  engine_->Frame(dt);
-  store_->SaveIfDirty();
+  if (!tf_web_frame_due()) return;  // the page's frame rate cap
+  const bool running = loop_.Step();
   tf_web_frame_drawn();
   // Opening the browser's audio takes a tenth of a second: after the first frame, not before it.
   if (!audioOpened_) {
     audioOpened_ = true;
-    engine_->SetAudioDevice(CreateAudioDevice());
+    engine_->ReplaceAudioDevice(CreateAudioDevice());
     tf_web_audio_install();
   }
+  if (running) return;
+  // A run with --frames or --seconds is over: the summary goes to the console, the page stays.
+  ended_ = true;
+  emscripten_cancel_main_loop();
+  loop_.Finish();
 }
 
 EM_BOOL WebApp::OnTouch(int type, const EmscriptenTouchEvent* e, void* self) {
   auto* app = static_cast<WebApp*>(self);
-  if (!app->paused_) app->Touch(type, *e);
+  if (!app->paused_ && app->engine_) app->Touch(type, *e);
   return EM_TRUE;
 }
 
 EM_BOOL WebApp::OnMouse(int type, const EmscriptenMouseEvent* e, void* self) {
   auto* app = static_cast<WebApp*>(self);
-  if (!app->paused_) app->Mouse(type, *e);
+  if (!app->paused_ && app->engine_) app->Mouse(type, *e);
   return type != EMSCRIPTEN_EVENT_MOUSELEAVE;
 }
 
@@ -361,7 +357,7 @@ EM_BOOL WebApp::OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void
 }
 
 const char* WebApp::OnBeforeUnload(int, const void*, void* self) {
-  static_cast<WebApp*>(self)->store_->SaveIfDirty();
+  if (Engine* engine = static_cast<WebApp*>(self)->engine_) engine->Store().SaveIfDirty();
   return nullptr;  // no "leave this page?" question
 }
 
@@ -377,8 +373,8 @@ EM_BOOL WebApp::OnContextLost(int, const void*, void* self) {
 
 int RunWeb(const AppOptions& options) {
   // The page outlives main(): the app is never destroyed, and the browser calls Tick each frame.
-  static WebApp* app = new WebApp();
-  if (!app->Start(options)) return 1;
+  static WebApp* app = new WebApp(options);
+  if (!app->Start()) return 1;
   emscripten_set_main_loop_arg(&WebApp::Tick, app, 0, false);
   tf_web_page_started();
   return 0;

@@ -6,16 +6,24 @@
 namespace tf {
 namespace {
 LogCapture* gCapture = nullptr;
-}
+LogObserver gObserver = nullptr;
 
-void Log(std::string_view line) {
+void Write(LogLevel level, std::string_view line) {
   if (gCapture) {
-    gCapture->Append(line);
+    gCapture->Append(line, level);
     return;
   }
-  std::fwrite(line.data(), 1, line.size(), stderr);
-  std::fputc('\n', stderr);
+  if (gObserver) gObserver(level, line);
+  std::FILE* out = level == LogLevel::Info ? stdout : stderr;
+  std::fwrite(line.data(), 1, line.size(), out);
+  std::fputc('\n', out);
+  // Info lines share standard output with the program's own; keep them in order with errors.
+  if (level == LogLevel::Info) std::fflush(out);
 }
+}  // namespace
+
+void Log(std::string_view line) { Write(LogLevel::Info, line); }
+void LogLine(LogLevel level, std::string_view line) { Write(level, line); }
 
 void LogError(std::string_view module, std::string_view what) {
   std::string line;
@@ -39,8 +47,10 @@ void LogError(std::string_view module, std::string_view what) {
       line.push_back(kHex[u & 15]);
     }
   }
-  Log(line);
+  Write(LogLevel::Error, line);
 }
+
+void SetLogObserver(LogObserver observer) { gObserver = observer; }
 
 LogCapture::LogCapture() : previous_(gCapture) { gCapture = this; }
 LogCapture::~LogCapture() { gCapture = previous_; }
@@ -49,6 +59,13 @@ bool LogCapture::Contains(std::string_view text) const {
   for (const auto& l : lines_)
     if (l.find(text) != std::string::npos) return true;
   return false;
+}
+
+std::vector<std::string> LogCapture::Errors() const {
+  std::vector<std::string> out;
+  for (std::size_t i = 0; i < lines_.size(); ++i)
+    if (levels_[i] == LogLevel::Error) out.push_back(lines_[i]);
+  return out;
 }
 
 }  // namespace tf

@@ -1,7 +1,9 @@
 // Handle table.
 #include "platform/core/object.h"
 
-#include <cassert>
+#include <string>
+
+#include "platform/core/log.h"
 
 namespace tf {
 
@@ -33,7 +35,10 @@ std::uint32_t HandleTable::Register(Object* o, std::uint32_t* generation) {
 
 void HandleTable::Unregister(std::uint32_t index) {
   auto& e = Entries();
-  assert(index > 0 && index < e.size());
+  if (index == 0 || index >= e.size()) {
+    LogError("core", "a handle index " + std::to_string(index) + " released that was never given out; release only handles from Register");
+    return;
+  }
   Entry& s = e[index];
   s.object = nullptr;
   ++s.generation;

@@ -1,10 +1,10 @@
 // Routine slots, wait lists and resumption.
 #include "platform/core/routine_scheduler.h"
 
-#include <cassert>
 #include <utility>
 
 #include "platform/core/component.h"
+#include "platform/core/log.h"
 #include "platform/core/pool_allocator.h"
 #include "platform/core/time.h"
 
@@ -41,7 +41,11 @@ bool Routine::RunNested(Handle inner) noexcept {
 
 void WaitAwaiter::await_suspend(co::coroutine_handle<Routine::promise_type> h) noexcept {
   auto& p = h.promise();
-  assert(p.scheduler && "a routine waits only after StartRoutine");
+  if (!p.scheduler) {
+    // Nobody would resume it: it stays suspended until its Routine is dropped.
+    LogError("core", "a routine waited before it was started; start it with Component::StartRoutine");
+    return;
+  }
   p.scheduler->Enqueue(p.slot, h, kind, seconds);
 }
 

@@ -2,8 +2,8 @@
 #include "platform/core/transform.h"
 
 #include <algorithm>
-#include <cassert>
 
+#include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/world.h"
 
@@ -122,8 +122,11 @@ void Transform::Detach() {
 
 void Transform::SetParent(Transform* parent, bool keepWorld) {
   if (parent == parent_) return;
-  assert(!parent || !parent->IsChildOf(this));  // a cycle is a programming error
-  if (parent && parent->IsChildOf(this)) return;
+  if (parent && parent->IsChildOf(this)) {
+    LogError("core", "SetParent of " + owner_->Path() + " under its own descendant " + parent->Owner().Path() +
+                         "; detach the descendant first");
+    return;
+  }
   Vec3 p{}, s{};
   Quat q{};
   if (keepWorld) {

@@ -2,7 +2,6 @@
 #include "platform/core/world.h"
 
 #include <algorithm>
-#include <cassert>
 
 #include "platform/core/component.h"
 #include "platform/core/log.h"
@@ -102,8 +101,11 @@ void World::RemoveRoot(SceneObject* o) {
 }
 
 Component* World::AddComponent(SceneObject& o, const TypeInfo& type) {
-  assert(type.create && "component type cannot be created (abstract or not default-constructible)");
-  if (!type.create) return nullptr;
+  if (!type.create) {
+    LogError("core", "AddComponent of " + std::string(type.name) + " at " + o.Path() +
+                         ": the type cannot be made (abstract or not default-constructible); add a concrete type");
+    return nullptr;
+  }
   Component* c = type.create();
   c->object_ = &o;
   c->type_ = &type;
@@ -169,7 +171,10 @@ void World::BeginLoad() {
 }
 
 void World::EndLoad() {
-  assert(loadDepth_ > 0);
+  if (loadDepth_ == 0) {
+    LogError("core", "EndLoad without a BeginLoad; pair every EndLoad with World::BeginLoad");
+    return;
+  }
   const std::size_t mark = loadMarks_.back();
   loadMarks_.pop_back();
   --loadDepth_;
@@ -259,8 +264,14 @@ void World::Destroy(Component* component, float delay) {
 }
 
 void World::DestroyNow(SceneObject* object) {
-  assert(!inFrame_ && "during a frame use World::Destroy(), which takes effect at the end of the frame");
-  if (object && object != templateStore_) DestroyTree(object);
+  if (!object || object == templateStore_) return;
+  if (inFrame_) {
+    // The frame's traversal may be standing on it: removed at the end of the frame instead.
+    LogError("core", "DestroyNow during a frame at " + object->Path() + "; use World::Destroy");
+    Destroy(object);
+    return;
+  }
+  DestroyTree(object);
 }
 
 void World::ProcessRemovals() {
@@ -379,7 +390,10 @@ void World::KeepAcrossScenes(SceneObject* root) {
 }
 
 void World::UnloadScene() {
-  assert(!inFrame_);
+  if (inFrame_) {
+    LogError("core", "UnloadScene during a frame; use World::RequestSceneLoad");
+    return;
+  }
   unloading_ = true;
   for (std::size_t i = roots_.size(); i-- > 0;) {
     if (i >= roots_.size()) continue;
@@ -393,6 +407,11 @@ void World::UnloadScene() {
 }
 
 bool World::LoadSceneNow(const std::string& name) {
+  if (inFrame_) {
+    LogError("core", "LoadSceneNow(\"" + name + "\") during a frame; use World::RequestSceneLoad");
+    RequestSceneLoad(name);
+    return false;
+  }
   UnloadScene();
   if (!sceneLoader_) {
     LogError("scene", "no scene loader set, cannot load \"" + name + "\"");

@@ -9,6 +9,7 @@
 #include "platform/anim/trigger_names.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "tests/support/null_field_reader.h"
 
 namespace tf {
 namespace {
@@ -424,20 +425,6 @@ TEST_F(AnimatorTest, EmptyAnimatorReadsAsNoState) {
   EXPECT_EQ(log.Lines().size(), 1u);  // compiled once, not every frame
 }
 
-// Reads values the way the content loader does, through the declared fields.
-class JsonReader : public FieldReader {
- public:
-  void Error(std::string_view what) override { errors.emplace_back(what); }
-  bool ReadRef(const Json&, RefBase&, const TypeInfo*) override { return false; }
-  bool ReadTemplate(const Json&, RefBase&) override { return false; }
-  bool ReadLayerMask(const Json&, std::uint32_t&) override { return false; }
-  bool ReadAsset(const Json&, std::string_view, const void*&) override { return false; }
-  bool ReadEvent(const Json&, SceneEvent&) override { return false; }
-  void PushPath(std::string_view) override {}
-  void PopPath() override {}
-  std::vector<std::string> errors;
-};
-
 TEST_F(AnimatorTest, ControllerIsReadFromContentFields) {
   const Json j = Json::parse(R"({
     "states": [{"name": "idle", "length": 1, "loop": true},
@@ -450,7 +437,7 @@ TEST_F(AnimatorTest, ControllerIsReadFromContentFields) {
   SceneObject* o = world.CreateObject("chest");
   world.BeginLoad();  // as the loader does: fields first, then the creation step
   auto* a = world.AddComponent<Animator>(*o);
-  JsonReader r;
+  test::NullFieldReader r;  // reads values the way the content loader does
   const TypeInfo& t = TypeOf<Animator>();
   for (auto it = j.begin(); it != j.end(); ++it) {
     const FieldInfo* f = t.FindField(it.key());

@@ -1,6 +1,7 @@
 // Command-line parsing: good flags land in the options, bad ones give one clear line.
 #include <gtest/gtest.h>
 
+#include "platform/app/app_loop.h"
 #include "platform/app/app_options.h"
 
 namespace tf {
@@ -30,6 +31,39 @@ TEST(AppOptions, GoodFlagsLandInTheOptions) {
   EXPECT_EQ(o.dumpFile, "d.json");
   EXPECT_DOUBLE_EQ(o.at.value_or(0), 1.5);
   EXPECT_TRUE(o.summary);
+  EXPECT_TRUE(o.fixedDtGiven);
+  // The largest values still in range are taken.
+  const ParseResult edge =
+      Parse({"--seconds", "1000000", "--frames", "100000000", "--fixed-dt", "0.0001", "--screen", "16x16384"});
+  EXPECT_EQ(edge.error, "");
+  EXPECT_EQ(edge.options.screenWidth, 16);
+  EXPECT_EQ(edge.options.screenHeight, 16384);
+}
+
+TEST(AppOptions, FlagsThatMeanNothingInAModeAreNamed) {
+  struct Case {
+    AppMode mode;
+    std::vector<const char*> args;
+    const char* fragment;  // empty: accepted
+  };
+  const Case cases[] = {
+      {AppMode::Window, {"--screenshot", "s.png", "--dump", "d.json", "--fps", "30", "--input", "i.txt"}, ""},
+      {AppMode::Browser, {"--scene", "Shop", "--seconds", "3", "--summary"}, ""},
+      {AppMode::Browser, {"--profile", "p"}, "--profile has no meaning in the browser"},
+      {AppMode::Browser, {"--dump", "d.json"}, "the browser page has none"},
+      {AppMode::Browser, {"--input", "i.txt"}, "the browser page has none"},
+      {AppMode::Browser, {"--fps", "60"}, "--fps has no meaning in the browser"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> v(c.args.begin(), c.args.end());
+    const ParseResult r = ParseAppOptions(v);
+    ASSERT_EQ(r.error, "");
+    const std::string problem = CheckOptionsForMode(r.options, c.mode);
+    if (!*c.fragment)
+      EXPECT_EQ(problem, "") << c.args[0];
+    else
+      EXPECT_NE(problem.find(c.fragment), std::string::npos) << c.args[0] << " gave: " << problem;
+  }
 }
 
 TEST(AppOptions, BadArgumentsGiveOneLine) {
@@ -44,14 +78,29 @@ TEST(AppOptions, BadArgumentsGiveOneLine) {
       {{"--frames", "-3"}, "--frames needs a whole number"},
       {{"--seconds", "abc"}, "--seconds needs a number of seconds"},
       {{"--seconds", "inf"}, "--seconds needs a number of seconds"},
-      {{"--fixed-dt", "0"}, "--fixed-dt must be above 0"},
+      {{"--fixed-dt", "0"}, "--fixed-dt must be from 0.0001 to 1 second"},
+      // Values that would overflow the frame count, or make a run that never ends.
+      {{"--fixed-dt", "1e-50"}, "--fixed-dt"},
+      {{"--fixed-dt", "0.00001"}, "--fixed-dt must be from 0.0001 to 1 second"},
+      {{"--seconds", "1e300"}, "--seconds is at most 1000000 seconds"},
+      {{"--seconds", "1e400"}, "--seconds needs a number of seconds"},
+      {{"--seconds", "nan"}, "--seconds needs a number of seconds"},
+      {{"--seconds", "-1"}, "--seconds needs a number of seconds"},
+      {{"--at", "2e6"}, "--at is at most 1000000 seconds"},
+      {{"--frames", "100000001"}, "--frames is at most 100000000"},
+      {{"--frames", "99999999999999999999"}, "--frames needs a whole number"},
+      {{"--screen", "16385x100"}, "--screen needs WIDTHxHEIGHT"},
+      {{"--screen", "15x100"}, "--screen needs WIDTHxHEIGHT"},
+      {{"--screen", "100x15"}, "--screen needs WIDTHxHEIGHT"},
+      {{"--screen", "100x99999999999999999999"}, "--screen needs WIDTHxHEIGHT"},
       {{"--screen", "1080"}, "--screen needs WIDTHxHEIGHT"},
       {{"--screen", "0x10"}, "--screen needs WIDTHxHEIGHT"},
       {{"--fps", "45"}, "--fps is 30 or 60"},
       {{"--scene"}, "--scene needs a value"},
       {{"--scene", "--headless"}, "--scene needs a value"},
-      {{"--headless", "--dump", "d.json"}, "need --at, --frames or --seconds"},
+      {{"--headless", "--dump", "d.json"}, "needs --at, --frames or --seconds"},
       {{"--headless", "--screenshot", "s.png", "--at", "1"}, "--screenshot needs the window"},
+      {{"--headless", "--fps", "30"}, "--fps caps the window's frame rate"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> v(c.args.begin(), c.args.end());

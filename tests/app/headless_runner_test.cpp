@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/app/headless_runner.h"
+#include "platform/core/log.h"
 
 namespace tf {
 namespace {
@@ -27,6 +28,7 @@ const nlohmann::json* FindObject(const nlohmann::json& objects, const std::strin
 }
 
 TEST(HeadlessRunner, DumpsTheSceneAtTheRequestedTime) {
+  LogCapture log;  // the fixture has no font
   TempDir tmp;
   AppOptions o;
   o.headless = true;
@@ -49,6 +51,7 @@ TEST(HeadlessRunner, DumpsTheSceneAtTheRequestedTime) {
 }
 
 TEST(HeadlessRunner, BrokenInputsExitWithTheirStatus) {
+  LogCapture log;
   TempDir tmp;
   AppOptions o;
   o.headless = true;

@@ -8,6 +8,7 @@
 #include "platform/camera/camera_system.h"
 #include "platform/camera/virtual_camera.h"
 #include "platform/core/world.h"
+#include "tests/support/null_field_reader.h"
 
 namespace tf {
 namespace {
@@ -196,21 +197,11 @@ TEST_F(VirtualCameraTest, DampingEasesAfterAFirstCut) {
 TEST_F(VirtualCameraTest, BindingModeIsDeclaredForContent) {
   const FieldInfo* f = TypeOf<VirtualCamera>().FindField("bindingMode");
   ASSERT_NE(f, nullptr);
-  struct NullReader : FieldReader {
-    void Error(std::string_view what) override { last = what; }
-    bool ReadRef(const Json&, RefBase&, const TypeInfo*) override { return false; }
-    bool ReadTemplate(const Json&, RefBase&) override { return false; }
-    bool ReadLayerMask(const Json&, std::uint32_t&) override { return false; }
-    bool ReadAsset(const Json&, std::string_view, const void*&) override { return false; }
-    bool ReadEvent(const Json&, SceneEvent&) override { return false; }
-    void PushPath(std::string_view) override {}
-    void PopPath() override {}
-    std::string last;
-  } r;
+  test::NullFieldReader r;
   EXPECT_TRUE(f->read(Json("targetHeading"), f->In(rig), r));
   EXPECT_EQ(rig->bindingMode, FollowBinding::TargetHeading);
   EXPECT_FALSE(f->read(Json("sideways"), f->In(rig), r));
-  EXPECT_EQ(r.last, "expected one of: worldSpace, targetHeading");
+  EXPECT_EQ(r.Last(), "expected one of: worldSpace, targetHeading");
   for (const char* name : {"follow", "lookAt", "followOffset", "aimOffset", "followDamping", "aimDamping", "priority"})
     EXPECT_NE(TypeOf<VirtualCamera>().FindField(name), nullptr) << name;
 }

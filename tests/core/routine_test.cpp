@@ -2,11 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "tests/core/core_test_types.h"
+#include "tests/support/world_fixture.h"
 
 namespace tf {
 namespace {
-
-constexpr float kDt = 1.0f / 60;
 
 struct Runner : Component {
   TF_COMPONENT(Runner, Component)
@@ -60,33 +59,35 @@ struct Runner : Component {
   int ticks = 0;
 };
 
-struct RoutineFixture : ::testing::Test {
-  World w;
+struct RoutineFixture : test::WorldFixture {
   SceneObject* o = w.CreateObject("o");
   Runner* r = w.AddComponent<Runner>(*o);
 };
+TF_AT_EVERY_FRAME_TIME(RoutineFixture);
 
-TEST_F(RoutineFixture, RunsAtOnceToTheFirstWait) {
+TEST_P(RoutineFixture, RunsAtOnceToTheFirstWait) {
   r->StartRoutine(r->Seconds(1));
   EXPECT_EQ(r->log, (std::vector<std::string>{"begin@0"}));
 }
 
-TEST_F(RoutineFixture, SecondsResumeInTheFirstFrameThatMuchTimeHasPassed) {
+TEST_P(RoutineFixture, SecondsResumeInTheFirstFrameThatMuchTimeHasPassed) {
   struct Case {
     double seconds;
-    std::uint64_t frame;
+    std::uint64_t at60Hz, at20ms;  // the frame that resumes it at each frame time
   };
-  for (const Case c : {Case{0.5, 30}, Case{1.0, 60}, Case{0.0, 1}, Case{0.01, 1}, Case{0.02, 2}}) {
+  const Case cases[] = {{0.5, 30, 25}, {1.0, 60, 50}, {0.0, 1, 1}, {0.01, 1, 1}, {0.02, 2, 1}, {0.04, 3, 2}, {0.1, 6, 5}};
+  for (const Case& c : cases) {
+    const std::uint64_t frame = kDt == 0.02f ? c.at20ms : c.at60Hz;
     World world;
     auto* run = world.AddComponent<Runner>(*world.CreateObject("o"));
     run->StartRoutine(run->Seconds(c.seconds));
     for (int i = 0; i < 100; ++i) world.Frame(kDt);
     ASSERT_EQ(run->log.size(), 2u);
-    EXPECT_EQ(run->log[1], "end@" + std::to_string(c.frame)) << c.seconds << " s";
+    EXPECT_EQ(run->log[1], "end@" + std::to_string(frame)) << c.seconds << " s";
   }
 }
 
-TEST_F(RoutineFixture, WaitFrameResumesOncePerFrame) {
+TEST_P(RoutineFixture, WaitFrameResumesOncePerFrame) {
   r->StartRoutine(r->EveryFrame(3));
   w.Frame(kDt);
   w.Frame(kDt);
@@ -94,14 +95,14 @@ TEST_F(RoutineFixture, WaitFrameResumesOncePerFrame) {
   EXPECT_EQ(r->log, (std::vector<std::string>{"tick@0", "tick@1", "tick@2"}));
 }
 
-TEST_F(RoutineFixture, AwaitingARoutineRunsItToItsEnd) {
+TEST_P(RoutineFixture, AwaitingARoutineRunsItToItsEnd) {
   r->StartRoutine(r->Outer());
   w.Frame(kDt);
   EXPECT_EQ(r->log, (std::vector<std::string>{"outer@0", "inner@0", "inner-done@1", "outer-done@1"}));
   EXPECT_EQ(w.Routines().LiveCount(), 0u);
 }
 
-TEST_F(RoutineFixture, DeactivationAndDestructionStopEveryRoutineOfTheObject) {
+TEST_P(RoutineFixture, DeactivationAndDestructionStopEveryRoutineOfTheObject) {
   r->StartRoutine(r->Forever());
   r->StartRoutine(r->Seconds(5));
   EXPECT_EQ(w.Routines().LiveCount(), 2u);
@@ -118,7 +119,7 @@ TEST_F(RoutineFixture, DeactivationAndDestructionStopEveryRoutineOfTheObject) {
   EXPECT_EQ(w.Routines().LiveCount(), 0u);
 }
 
-TEST_F(RoutineFixture, ARoutineThatSwitchesItsObjectOffEndsAtItsNextWait) {
+TEST_P(RoutineFixture, ARoutineThatSwitchesItsObjectOffEndsAtItsNextWait) {
   r->StartRoutine(r->SwitchSelfOff());
   w.Frame(kDt);
   w.Frame(kDt);
@@ -126,7 +127,7 @@ TEST_F(RoutineFixture, ARoutineThatSwitchesItsObjectOffEndsAtItsNextWait) {
   EXPECT_EQ(w.Routines().LiveCount(), 0u);
 }
 
-TEST_F(RoutineFixture, StartedFromAnotherRoutineAndEndOfFrame) {
+TEST_P(RoutineFixture, StartedFromAnotherRoutineAndEndOfFrame) {
   r->StartRoutine(r->Launcher());
   r->StartRoutine(r->EndOfFrame());
   EXPECT_EQ(r->log, (std::vector<std::string>{"begin@0"}));
@@ -134,13 +135,13 @@ TEST_F(RoutineFixture, StartedFromAnotherRoutineAndEndOfFrame) {
   EXPECT_EQ(r->log, (std::vector<std::string>{"begin@0", "end@1", "eof@1"}));
 }
 
-TEST_F(RoutineFixture, InactiveObjectsRunNoRoutines) {
+TEST_P(RoutineFixture, InactiveObjectsRunNoRoutines) {
   o->SetActive(false);
   EXPECT_FALSE(w.Routines().Alive(r->StartRoutine(r->Forever())));
   EXPECT_EQ(r->ticks, 0);
 }
 
-TEST_F(RoutineFixture, StopByHandle) {
+TEST_P(RoutineFixture, StopByHandle) {
   RoutineHandle h = r->StartRoutine(r->Forever());
   EXPECT_TRUE(w.Routines().Alive(h));
   r->StopRoutine(h);
@@ -150,8 +151,7 @@ TEST_F(RoutineFixture, StopByHandle) {
 }
 
 // Scene switching ends the old scene's objects and routines and keeps the survivors.
-TEST(Scenes, LoadRequestedDuringAFrameHappensAtItsEndAndKeepsSurvivors) {
-  World w;
+TEST_P(RoutineFixture, SceneLoadRequestedDuringAFrameHappensAtItsEndAndKeepsSurvivors) {
   int loads = 0;
   w.SetSceneLoader([&](World& world, const std::string& name) {
     ++loads;

@@ -7,26 +7,13 @@
 
 #include "platform/fx/fx_types.h"
 #include "tests/fx/particle_fixture.h"
+#include "tests/support/null_field_reader.h"
 
 namespace tf {
 namespace {
 
-// Reads plain values the way the content loader does; effects need no references.
-class PlainReader : public FieldReader {
- public:
-  std::vector<std::string> errors;
-  void Error(std::string_view what) override { errors.emplace_back(what); }
-  bool ReadRef(const Json&, RefBase&, const TypeInfo*) override { return false; }
-  bool ReadTemplate(const Json&, RefBase&) override { return false; }
-  bool ReadLayerMask(const Json&, std::uint32_t&) override { return false; }
-  bool ReadAsset(const Json&, std::string_view, const void*&) override { return false; }
-  bool ReadEvent(const Json&, SceneEvent&) override { return false; }
-  void PushPath(std::string_view) override {}
-  void PopPath() override {}
-};
-
 std::vector<std::string> Apply(ParticleEffect& e, const Json& fields) {
-  PlainReader reader;
+  test::NullFieldReader reader;  // effects need no references
   const TypeInfo* type = TypeRegistry::Find("ParticleEffect");
   for (auto it = fields.begin(); it != fields.end(); ++it) {
     const FieldInfo* f = type ? type->FindField(it.key()) : nullptr;

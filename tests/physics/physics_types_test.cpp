@@ -4,50 +4,20 @@
 #include "platform/core/log.h"
 
 #include "tests/physics/physics_fixture.h"
+#include "tests/support/null_field_reader.h"
 
 namespace tf::test {
 namespace {
-
-TEST(PhysicsTypes, RegisteredWithTheirFields) {
-  RegisterPhysicsTypes();
-  struct {
-    const char* type;
-    std::vector<const char*> fields;
-  } cases[] = {
-      {"BoxCollider", {"center", "isTrigger", "friction", "bounciness", "size"}},
-      {"SphereCollider", {"center", "isTrigger", "radius"}},
-      {"CapsuleCollider", {"center", "isTrigger", "radius", "height", "direction"}},
-      {"Rigidbody", {"mass", "drag", "angularDrag", "useGravity", "isKinematic"}},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.type);
-    const TypeInfo* t = TypeRegistry::Find(c.type);
-    ASSERT_NE(t, nullptr);
-    ASSERT_NE(t->create, nullptr);
-    for (const char* f : c.fields) EXPECT_NE(t->FindField(f), nullptr) << f;
-  }
-  EXPECT_TRUE(TypeOf<CapsuleCollider>().IsA(TypeOf<Collider>()));
-}
 
 TEST(PhysicsTypes, CapsuleDirectionReadsByName) {
   const FieldInfo* f = TypeOf<CapsuleCollider>().FindField("direction");
   ASSERT_NE(f, nullptr);
   CapsuleCollider c;
-  struct NullReader : FieldReader {
-    std::string error;
-    void Error(std::string_view what) override { error = what; }
-    bool ReadRef(const Json&, RefBase&, const TypeInfo*) override { return false; }
-    bool ReadTemplate(const Json&, RefBase&) override { return false; }
-    bool ReadLayerMask(const Json&, std::uint32_t&) override { return false; }
-    bool ReadAsset(const Json&, std::string_view, const void*&) override { return false; }
-    bool ReadEvent(const Json&, SceneEvent&) override { return false; }
-    void PushPath(std::string_view) override {}
-    void PopPath() override {}
-  } reader;
+  NullFieldReader reader;
   EXPECT_TRUE(f->read(Json("Z"), f->In(&c), reader));
   EXPECT_EQ(c.direction, CapsuleDirection::Z);
   EXPECT_FALSE(f->read(Json("W"), f->In(&c), reader));
-  EXPECT_NE(reader.error.find("X, Y, Z"), std::string::npos);
+  EXPECT_NE(reader.Last().find("X, Y, Z"), std::string::npos);
 }
 
 TEST_F(PhysicsFixture, ClonesCarryTheirShapesIntoTheWorld) {

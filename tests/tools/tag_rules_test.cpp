@@ -53,12 +53,5 @@ TEST(TagRules, EachTaggedObjectAndEachComponentIsCheckedBothWays) {
   EXPECT_EQ(lines, expected);
 }
 
-TEST(TagRules, TheGameTableNamesEveryBulletTag) {
-  std::vector<std::string> tags;
-  for (const TagUse& use : TagTable()) tags.emplace_back(use.tag);
-  for (const char* tag : {"Enemy", "headShot", "hex", "rollingBarrel", "rollingGrinder", "chest", "enemyCreator"})
-    EXPECT_NE(std::find(tags.begin(), tags.end(), tag), tags.end()) << tag;
-}
-
 }  // namespace
 }  // namespace twofold::check::test

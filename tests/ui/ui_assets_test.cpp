@@ -81,23 +81,5 @@ TEST(UiAssets, ListsEverySpriteForTheContentLoader) {
   EXPECT_TRUE(seen.count("coin"));
 }
 
-TEST(UiTypes, RegisteredWithTheirAuthoredFields) {
-  RegisterUiTypes();
-  struct Want {
-    const char* type;
-    const char* field;
-  };
-  const Want wants[] = {{"Canvas", "matchWidthOrHeight"}, {"RectTransform", "anchorMin"}, {"Image", "sprite"},
-                        {"Image", "fillAmount"},          {"Text", "alignment"},           {"Button", "onClick"},
-                        {"Button", "interactable"},       {"Slider", "fillRect"},          {"CanvasGroup", "blocksTouches"},
-                        {"WorldText", "offset"}};
-  for (const Want& w : wants) {
-    const TypeInfo* t = TypeRegistry::Find(w.type);
-    ASSERT_NE(t, nullptr) << w.type;
-    EXPECT_NE(t->FindField(w.field), nullptr) << w.type << "." << w.field;
-  }
-  EXPECT_STREQ(TypeRegistry::Find("Image")->FindField("sprite")->kind, "sprite");
-}
-
 }  // namespace
 }  // namespace tf

@@ -37,19 +37,21 @@ void Fail(CheckResult& result, const std::string& label, const std::string& what
 bool LoadLogged(CheckResult& result, const std::string& label, const std::function<bool()>& load,
                 const std::string* why = nullptr) {
   std::vector<std::string> lines;
+  std::vector<tf::LogLevel> levels;
   bool ok = false;
   {
     tf::LogCapture capture;
     ok = load();
     lines = capture.Lines();
+    levels = capture.Levels();
   }
   int errors = 0;
-  for (const std::string& line : lines) {
-    if (line.starts_with("content: ")) {
-      Fail(result, label, line);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].starts_with("content: ")) {
+      Fail(result, label, lines[i]);
       ++errors;
     } else {
-      tf::Log(line);
+      tf::LogLine(levels[i], lines[i]);
     }
   }
   if (!ok && errors == 0) Fail(result, label, why && !why->empty() ? *why : "the loader refused it");

@@ -21,7 +21,7 @@ ChildWalk WalkChildren(tf::SceneObject* from, std::initializer_list<std::size_t>
 }
 
 tf::SceneObject* JumpPoint(tf::SceneObject* stage) {
-  return WalkChildren(WalkChildren(stage, kFinish).found, kJumpPointInFinish).found;
+  return ChildAt(ChildAt(stage, kFinish), kJumpPointInFinish);
 }
 
 tf::PathAnimation* SquadPath(const tf::SceneObject& group) {

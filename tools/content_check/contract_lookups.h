@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <initializer_list>
 
+#include "game/flow/main_scene_indexes.h"
 #include "platform/core/scene_object.h"
 
 namespace tf {
@@ -19,13 +20,8 @@ struct ChildWalk {
 };
 ChildWalk WalkChildren(tf::SceneObject* from, std::initializer_list<std::size_t> indexes);
 
-// Stages are children 1 to 4 of the controller's levels; squad group S plays on stage S + 1.
-inline constexpr std::size_t kFirstStage = 1, kLastStage = 4, kSquadCount = 4, kEnvironmentCount = 5;
-// Inside a stage: child 0, its child 4 is the finish; the finish's child 1 is the jump point and
-// its child 0 holds the helicopter target as child 3.
-inline constexpr std::initializer_list<std::size_t> kFinish = {0, 4};
-inline constexpr std::initializer_list<std::size_t> kJumpPointInFinish = {1};
-inline constexpr std::initializer_list<std::size_t> kHelicopterTargetInFinish = {0, 3};
+// The indexes are the game's own.
+using namespace twofold::indexes;
 
 // The stage's jump point, or null when the stage lacks it.
 tf::SceneObject* JumpPoint(tf::SceneObject* stage);

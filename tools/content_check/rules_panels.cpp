@@ -1,5 +1,6 @@
 // Rules on the interface objects the controller reaches by child index: end screen, level bar, part track.
 #include "game/flow/game_controller.h"
+#include "game/flow/main_scene_indexes.h"
 #include "platform/ui/image.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
@@ -7,11 +8,7 @@
 
 namespace twofold::check {
 
-namespace {
-// The loss screen switches children 0 and 5 off and child 1 on.
-constexpr std::size_t kWinPanelChildren[] = {0, 1, 5};
-constexpr std::size_t kLevelNumberChild = 3;
-}  // namespace
+using namespace twofold::indexes;
 
 void CheckWinPanel(RuleContext& c) {
   const GameController* controller = c.Single<GameController>();
@@ -30,7 +27,7 @@ void CheckSliderLevel(RuleContext& c) {
   const tf::Slider* slider = controller ? controller->_sliderLevel.Get() : nullptr;
   if (!slider) return;  // a required reference: the loader reports it
   const tf::SceneObject& bar = slider->Owner();
-  const tf::SceneObject* label = bar.Child(kLevelNumberChild);
+  const tf::SceneObject* label = bar.Child(kLevelNumber);
   if (!label)
     c.Fail(&bar, "the level bar has " + std::to_string(bar.ChildCount()) + " children; child 3 (the level number) is missing");
   else if (!label->GetComponentInChildren<tf::Text>(true))
@@ -47,7 +44,7 @@ void CheckAllParts(RuleContext& c) {
   }
   // A loss shows the red line on the image of child 0 of the track's parent.
   const tf::SceneObject* parent = parts->Parent();
-  const tf::SceneObject* line = parent ? parent->Child(0) : nullptr;
+  const tf::SceneObject* line = parent ? parent->Child(kRedLine) : nullptr;
   if (!parent)
     c.Fail(parts, "the gun-part track has no parent, whose child 0 shows the red line");
   else if (!line->GetComponent<tf::Image>())

@@ -83,7 +83,7 @@ void CheckLeaders(RuleContext& c) {
   if (!squads) return;
   for (std::size_t s = 0; s < kSquadCount && s < squads->ChildCount(); ++s) {
     const tf::SceneObject* group = squads->Child(s);
-    const tf::SceneObject* leader = group->Child(0);
+    const tf::SceneObject* leader = group->Child(kLeader);
     if (!leader) {
       c.Fail(group, Squad(s) + " has no leader (child 0)");
       continue;

@@ -1,0 +1,281 @@
+// The main loop shared by headless runs, the desktop window and the browser page.
+//
+// Sections: flags per mode · start · one pass · captures · the end of a run
+#include "platform/app/app_loop.h"
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+
+#include "platform/audio/audio_device.h"
+#include "platform/content/scene_dump.h"
+#include "platform/input/input.h"
+#include "platform/store/file_store_backend.h"
+#include "platform/store/progress_store.h"
+
+namespace tf {
+namespace {
+
+// Without --frames or --seconds a headless run stops after an hour of game time.
+constexpr double kHeadlessDefaultSeconds = 60.0 * 60;
+constexpr float kFirstFrameSeconds = 1.0f / 60;
+// Game time sums single-precision frame times: 0.02 s five times is a little under 0.1 s. A time
+// is reached within this slack, which grows with it as the rounding does.
+double TimeSlack(double t) { return 1e-6 + 1e-7 * t; }
+
+bool WriteDump(World& world, const std::string& path) {
+  std::ofstream f(path, std::ios::binary | std::ios::trunc);
+  if (!f) return false;
+  f << DumpScene(world).dump(1) << '\n';
+  f.flush();
+  return static_cast<bool>(f);
+}
+
+}  // namespace
+
+void AppLoop::Say(const std::string& line) {
+  error_ = line;
+  std::fprintf(stderr, "twofold: %s\n", line.c_str());
+}
+
+// ---- flags per mode -----------------------------------------------------------------------------
+
+std::string CheckOptionsForMode(const AppOptions& o, AppMode mode) {
+  switch (mode) {
+    case AppMode::Headless:
+      if (!o.screenshotFile.empty()) return "--screenshot needs the window; drop --headless";
+      if (o.fps) return "--fps caps the window's frame rate; a headless run steps by --fixed-dt";
+      if (!o.dumpFile.empty() && !o.at && !o.frames && !o.seconds)
+        return "--dump of a headless run needs --at, --frames or --seconds";
+      return {};
+    case AppMode::Window:
+      return {};
+    case AppMode::Browser:
+      if (o.headless) return "--headless has no meaning in the browser";
+      if (!o.profile.empty()) return "--profile has no meaning in the browser: progress lives in the browser's storage";
+      if (!o.dumpFile.empty() || !o.screenshotFile.empty() || !o.inputFile.empty())
+        return "--dump, --screenshot and --input need files; the browser page has none";
+      if (o.fps) return "--fps has no meaning in the browser: the page draws at the browser's pace";
+      return {};
+  }
+  return {};
+}
+
+// ---- start --------------------------------------------------------------------------------------
+
+AppLoop::AppLoop(const AppOptions& options, AppMode mode) : options_(options), mode_(mode) {}
+AppLoop::~AppLoop() = default;
+
+bool AppLoop::FixedStep() const {
+  // Scripted, timed and captured runs step in fixed frames, so a given --at shows the same state
+  // on every machine and never waits for the window to be in front.
+  return mode_ == AppMode::Headless || options_.fixedDtGiven || options_.seconds || !options_.inputFile.empty() ||
+         !options_.screenshotFile.empty() || !options_.dumpFile.empty();
+}
+
+int AppLoop::Start(AppPlatform& platform, const std::filesystem::path& defaultAssets, EngineServices services) {
+  namespace fs = std::filesystem;
+  platform_ = &platform;
+  const AppOptions& o = options_;
+  if (std::string problem = CheckOptionsForMode(o, mode_); !problem.empty()) {
+    Say(problem);
+    return 2;
+  }
+  std::string error;
+  if (!o.inputFile.empty() && !LoadInputScript(o.inputFile, script_, error)) {
+    Say(error);
+    return 2;
+  }
+  std::error_code ec;
+  if (!o.profile.empty() && fs::exists(o.profile, ec) && !fs::is_directory(o.profile, ec)) {
+    Say("--profile " + o.profile + " is a file; it names the folder that holds the progress");
+    return 2;
+  }
+
+  platform.DrawableSize(width_, height_);
+  EngineConfig config;
+  config.assetRoot = o.assets.empty() ? defaultAssets : fs::path(o.assets);
+  if (mode_ != AppMode::Browser) config.profileDir = o.profile.empty() ? DefaultProfileDir() : fs::path(o.profile);
+  // A played game is seeded from the clock unless asked; a headless run is repeatable.
+  const bool clockSeed = mode_ != AppMode::Headless && !o.seedGiven;
+  config.seed = clockSeed ? static_cast<std::uint64_t>(platform.Now() * 1e6) ^ 0x9e3779b97f4a7c15ull : o.seed;
+  config.screenWidth = width_;
+  config.screenHeight = height_;
+  config.headless = mode_ == AppMode::Headless;
+  config.ads = o.ads;
+
+  engine_ = std::make_unique<Engine>(config, std::move(services));
+  if (!engine_->Init(error)) {
+    Say(error);
+    return 1;
+  }
+  if (!platform.Attach(*engine_, error)) {
+    Say(error);
+    return 1;
+  }
+  if (!engine_->StartScene(o.scene)) {
+    Say("the scene \"" + o.scene + "\" is broken (" + platform.WhereErrorsAre() + ")");
+    return 1;
+  }
+
+  // Scripts are written for the --screen size; a window of another size scales the positions.
+  player_ = std::make_unique<InputScriptPlayer>(script_);
+  player_->SetScale(static_cast<float>(width_) / static_cast<float>(o.screenWidth),
+                    static_cast<float>(height_) / static_cast<float>(o.screenHeight));
+
+  if (FixedStep()) {
+    const double seconds = o.seconds ? *o.seconds : (o.frames ? -1 : (mode_ == AppMode::Headless ? kHeadlessDefaultSeconds : -1));
+    if (seconds >= 0) frameLimit_ = std::lround(seconds / o.fixedDt);
+  }
+  if (o.frames && (frameLimit_ < 0 || *o.frames < frameLimit_)) frameLimit_ = *o.frames;
+  // A window screenshot with neither a time nor a limit is of the first frame, then the run ends.
+  if (mode_ != AppMode::Headless && !o.screenshotFile.empty() && !o.at && !o.frames && !o.seconds) frameLimit_ = 1;
+  return 0;
+}
+
+// ---- one pass -----------------------------------------------------------------------------------
+
+bool AppLoop::LimitReached() const {
+  if (frameLimit_ >= 0 && frames_ >= frameLimit_) return true;
+  // Real-time runs end at the first frame that reaches the time.
+  if (!FixedStep() && options_.seconds &&
+      engine_->GetWorld().GetTime().time + TimeSlack(*options_.seconds) >= *options_.seconds)
+    return true;
+  return false;
+}
+
+void AppLoop::SetAway(bool away) {
+  away_ = away;
+  engine_->Audio().SetPaused(away);
+  if (away) {
+    // A finger held when the game went away never comes up; and the player may not come back.
+    engine_->GetInput().CancelAll();
+    engine_->Store().SaveIfDirty();
+  }
+  lastFrameAt_ = -1;  // the time away is not game time
+}
+
+bool AppLoop::Step() {
+  if (failed_ || !engine_) return false;
+  if (platform_->ShouldClose()) return false;
+  platform_->PollEvents();
+  if (!FixedStep()) {
+    const bool away = platform_->Away();
+    if (away != away_) SetAway(away);
+    if (away) {
+      platform_->WaitWhileAway();
+      return true;
+    }
+  }
+  int w = 0, h = 0;
+  platform_->DrawableSize(w, h);
+  if ((w != width_ || h != height_) && w > 0 && h > 0) {
+    width_ = w;
+    height_ = h;
+    engine_->SetScreenSize(w, h);
+  }
+
+  const double now = platform_->Now();
+  if (lastFrameAt_ >= 0) {
+    const double interval = now - lastFrameAt_;
+    frameSeconds_ += interval;
+    if (interval > worstFrameSeconds_) worstFrameSeconds_ = interval;
+    ++timedFrames_;
+  }
+  float dt = options_.fixedDt;
+  if (!FixedStep()) dt = lastFrameAt_ < 0 ? kFirstFrameSeconds : static_cast<float>(now - lastFrameAt_);
+  lastFrameAt_ = now;
+
+  World& world = engine_->GetWorld();
+  player_->DeliverUntil(world.GetTime().time + dt, engine_->GetInput());
+  engine_->Frame(dt);
+  ++frames_;
+
+  bool last = LimitReached();
+  if (!Capture(last)) {
+    failed_ = true;
+    return false;
+  }
+  // With no limit, a run made for its captures ends once they are taken.
+  const bool capturing = !options_.dumpFile.empty() || !options_.screenshotFile.empty();
+  const bool captured = (options_.dumpFile.empty() || dumped_) && (options_.screenshotFile.empty() || shot_);
+  if (capturing && captured && !options_.frames && !options_.seconds) last = true;
+  if (platform_->Present()) ++framesDrawn_;
+  return !last;
+}
+
+// ---- captures -----------------------------------------------------------------------------------
+
+bool AppLoop::Capture(bool lastFrame) {
+  const double t = engine_->GetWorld().GetTime().time;
+  const bool due = options_.at ? t + TimeSlack(*options_.at) >= *options_.at : false;
+  if (!options_.dumpFile.empty() && !dumped_ && (due || lastFrame)) {
+    if (!due && options_.at) Say("the run ended before --at " + std::to_string(*options_.at) + "; dumping the last frame");
+    if (!WriteDump(engine_->GetWorld(), options_.dumpFile)) {
+      Say("cannot write the dump to " + options_.dumpFile);
+      return false;
+    }
+    dumped_ = true;
+  }
+  if (!options_.screenshotFile.empty() && !shot_ && (due || lastFrame)) {
+    if (!due && options_.at) Say("the run ended before --at " + std::to_string(*options_.at) + "; the last frame is shown");
+    if (!platform_->Screenshot(options_.screenshotFile, width_, height_)) {
+      Say("cannot write the screenshot to " + options_.screenshotFile);
+      return false;
+    }
+    shot_ = true;
+  }
+  return true;
+}
+
+// ---- the end of a run ---------------------------------------------------------------------------
+
+void AppLoop::PrintSummary() {
+  World& world = engine_->GetWorld();
+  ProgressStore& store = engine_->Store();
+  Json s = {{"scene", world.SceneName()},
+            {"level", store.Read("level")},
+            {"outcome", engine_->Outcome()},
+            {"coins", store.Read("coin")},
+            {"frames", frames_}};
+  if (mode_ != AppMode::Headless) {
+    s["framesDrawn"] = framesDrawn_;
+    const double mean = timedFrames_ > 0 ? frameSeconds_ / static_cast<double>(timedFrames_) : 0.0;
+    s["meanFrameMs"] = std::round(mean * 1e5) / 100;
+    s["worstFrameMs"] = std::round(worstFrameSeconds_ * 1e5) / 100;
+  }
+  std::cout << s.dump() << std::endl;
+}
+
+int AppLoop::Finish() {
+  if (!engine_) return 1;
+  int status = failed_ ? 2 : 0;
+  if (!failed_) {
+    // The window closed before --at: the dump shows the last state; a picture is no longer there.
+    if (!options_.dumpFile.empty() && !dumped_ && !Capture(true)) status = 2;
+    if (!options_.screenshotFile.empty() && !shot_) {
+      Say("the window closed before the screenshot was taken");
+      status = 1;
+    }
+  }
+  if (options_.summary) PrintSummary();
+  ProgressStore& store = engine_->Store();
+  if (!store.SaveIfDirty()) {
+    const std::string where = options_.profile.empty() ? std::string("the progress folder") : options_.profile;
+    Say("the progress of this run could not be saved in " + where + " (see the store line above)");
+    if (status == 0) status = 1;
+  }
+  return status;
+}
+
+int RunAppLoop(const AppOptions& options, AppMode mode, AppPlatform& platform,
+               const std::filesystem::path& defaultAssets, EngineServices services) {
+  AppLoop loop(options, mode);
+  if (const int status = loop.Start(platform, defaultAssets, std::move(services)); status != 0) return status;
+  while (loop.Step()) {
+  }
+  return loop.Finish();
+}
+
+}  // namespace tf

@@ -1,0 +1,184 @@
+// The app loop over a scripted platform: real-time and fixed stepping, time away, seeds, the
+// end of a capture run, a capture that fails, and the frame times of the summary.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/app/app_loop.h"
+#include "platform/core/log.h"
+
+namespace tf {
+namespace {
+
+// A window whose clock, focus and pictures the test decides.
+struct ScriptedPlatform : AppPlatform {
+  double clock = 100;
+  double tick = 0.05;  // the clock moves this much per frame
+  bool away = false, screenshotWorks = true;
+  int screenshots = 0, presents = 0;
+  void DrawableSize(int& w, int& h) const override {
+    w = 540;
+    h = 960;
+  }
+  double Now() const override { return clock; }
+  bool Away() const override { return away; }
+  bool Screenshot(const std::string&, int, int) override {
+    ++screenshots;
+    return screenshotWorks;
+  }
+  bool Present() override {
+    ++presents;
+    clock += tick;
+    return true;
+  }
+};
+
+AppOptions Fixture() {
+  AppOptions o;
+  o.assets = "tests/fixtures/app";
+  o.scene = "Tiny";
+  return o;
+}
+
+struct AppLoopTest : ::testing::Test {
+  LogCapture log;  // the fixture folder has no font
+  ScriptedPlatform platform;
+};
+
+TEST_F(AppLoopTest, APlayedWindowStepsByItsClockAndTimeAwayIsNotGameTime) {
+  AppOptions o = Fixture();
+  o.frames = 4;
+  AppLoop loop(o, AppMode::Window);
+  ASSERT_EQ(loop.Start(platform, "unused"), 0);
+  const Time& time = loop.GetEngine().GetWorld().GetTime();
+  ASSERT_TRUE(loop.Step());  // the first frame has no previous one: 1/60 s
+  EXPECT_NEAR(time.time, 1.0 / 60, 1e-6);
+  ASSERT_TRUE(loop.Step());
+  EXPECT_NEAR(time.time, 1.0 / 60 + 0.05, 1e-6);
+  platform.away = true;
+  for (int i = 0; i < 3; ++i) {
+    platform.clock += 10;
+    ASSERT_TRUE(loop.Step());  // no frame while away
+  }
+  EXPECT_EQ(loop.Frames(), 2);
+  platform.away = false;
+  ASSERT_TRUE(loop.Step());  // back: a fresh first frame, not 30 s
+  EXPECT_NEAR(time.time, 2.0 / 60 + 0.05, 1e-6);
+  EXPECT_FALSE(loop.Step());  // the fourth frame is the last
+  EXPECT_EQ(loop.Finish(), 0);
+}
+
+TEST_F(AppLoopTest, HeadlessAndTimedRunsStepByTheFixedFrameTimeWhateverTheClock) {
+  struct Case {
+    AppMode mode;
+    std::optional<double> seconds;
+    float fixedDt;
+    bool fixedDtGiven;
+  };
+  for (const Case c : {Case{AppMode::Headless, {}, 1.0f / 60, false}, Case{AppMode::Headless, {}, 0.02f, true},
+                       Case{AppMode::Window, 1.0, 1.0f / 60, false}, Case{AppMode::Window, {}, 0.02f, true}}) {
+    AppOptions o = Fixture();
+    o.frames = 3;
+    o.seconds = c.seconds;
+    o.fixedDt = c.fixedDt;
+    o.fixedDtGiven = c.fixedDtGiven;
+    AppLoop loop(o, c.mode);
+    ASSERT_EQ(loop.Start(platform, "unused"), 0);
+    while (loop.Step()) {
+    }
+    EXPECT_EQ(loop.Frames(), 3);
+    EXPECT_NEAR(loop.GetEngine().GetWorld().GetTime().time, 3 * c.fixedDt, 1e-6) << c.fixedDt;
+  }
+}
+
+TEST_F(AppLoopTest, TheWindowTakesTheGivenSeedAndTheClockOtherwise) {
+  AppOptions seeded = Fixture();
+  seeded.seed = 7;
+  seeded.seedGiven = true;
+  AppLoop a(seeded, AppMode::Window);
+  ASSERT_EQ(a.Start(platform, "unused"), 0);
+  EXPECT_EQ(a.GetEngine().Config().seed, 7u);
+  AppLoop b(Fixture(), AppMode::Window), c(Fixture(), AppMode::Window);
+  ASSERT_EQ(b.Start(platform, "unused"), 0);
+  platform.clock += 1;
+  ASSERT_EQ(c.Start(platform, "unused"), 0);
+  EXPECT_NE(b.GetEngine().Config().seed, c.GetEngine().Config().seed);
+  AppLoop headless(Fixture(), AppMode::Headless);
+  ASSERT_EQ(headless.Start(platform, "unused"), 0);
+  EXPECT_EQ(headless.GetEngine().Config().seed, 1u);  // repeatable without --seed
+}
+
+TEST_F(AppLoopTest, ACaptureRunWithoutALimitEndsOnceItsCapturesAreTaken) {
+  AppOptions o = Fixture();
+  o.screenshotFile = "unused.png";
+  o.at = 0.25;
+  AppLoop loop(o, AppMode::Window);
+  ASSERT_EQ(loop.Start(platform, "unused"), 0);
+  int steps = 1;
+  while (loop.Step()) ASSERT_LT(++steps, 1000);
+  EXPECT_EQ(loop.Frames(), 15);  // fixed frames of 1/60 s up to 0.25 s
+  EXPECT_EQ(platform.screenshots, 1);
+  EXPECT_EQ(loop.Finish(), 0);
+}
+
+TEST_F(AppLoopTest, ACaptureIsOfTheFirstFrameThatReachesItsTime) {
+  struct Case {
+    float dt;
+    double at;
+    long frame;
+  };
+  // Frames of 0.02 s sum to a little under 0.1 s and 100 s in single precision.
+  for (const Case c : {Case{0.02f, 0.1, 5}, Case{0.02f, 0.11, 6}, Case{0.02f, 100.0, 5000}, Case{1.0f / 60, 0.5, 30}}) {
+    AppOptions o = Fixture();
+    o.screenshotFile = "unused.png";
+    o.at = c.at;
+    o.fixedDt = c.dt;
+    o.fixedDtGiven = true;
+    AppLoop loop(o, AppMode::Window);
+    ASSERT_EQ(loop.Start(platform, "unused"), 0);
+    while (loop.Step()) {
+    }
+    EXPECT_EQ(loop.Frames(), c.frame) << c.at;
+  }
+}
+
+TEST_F(AppLoopTest, AScreenshotThatCannotBeWrittenEndsTheRunWithStatusTwo) {
+  AppOptions o = Fixture();
+  o.screenshotFile = "unused.png";
+  o.at = 0.1;
+  o.seconds = 1;
+  platform.screenshotWorks = false;
+  AppLoop loop(o, AppMode::Window);
+  ASSERT_EQ(loop.Start(platform, "unused"), 0);
+  while (loop.Step()) {
+  }
+  EXPECT_EQ(loop.Frames(), 6);  // stopped at the failed capture, not at the limit
+  EXPECT_EQ(loop.Finish(), 2);
+  EXPECT_NE(loop.Error().find("cannot write the screenshot"), std::string::npos);
+}
+
+TEST_F(AppLoopTest, TheWindowSummaryCountsDrawnFramesAndTheirTimes) {
+  AppOptions o = Fixture();
+  o.frames = 4;
+  o.summary = true;
+  AppLoop loop(o, AppMode::Window);
+  ASSERT_EQ(loop.Start(platform, "unused"), 0);
+  int frame = 0;
+  platform.tick = 0.02;
+  ::testing::internal::CaptureStdout();
+  while (loop.Step())
+    if (++frame == 2) platform.tick = 0.08;  // one slow frame
+  EXPECT_EQ(loop.Finish(), 0);
+  const nlohmann::json s = nlohmann::json::parse(::testing::internal::GetCapturedStdout());
+  EXPECT_EQ(s["frames"], 4);
+  EXPECT_EQ(s["framesDrawn"], 4);
+  // Intervals between the four frame starts: 20, 20 and 80 ms.
+  EXPECT_NEAR(s["meanFrameMs"].get<double>(), 40.0, 0.01);
+  EXPECT_NEAR(s["worstFrameMs"].get<double>(), 80.0, 0.01);
+}
+
+}  // namespace
+}  // namespace tf

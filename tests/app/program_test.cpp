@@ -1,0 +1,156 @@
+// The twofold program end to end, headless and in a window: captures, the summary, bad flags and
+// files, and a run whose progress could not be saved.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace tf {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ProgramRun {
+  int status = -1;
+  std::string out, err;
+  // The summary is the last line of standard output.
+  nlohmann::json Summary() const {
+    std::string last, line;
+    std::istringstream in(out);
+    while (std::getline(in, line))
+      if (!line.empty()) last = line;
+    return nlohmann::json::parse(last, nullptr, false);
+  }
+};
+
+struct ProgramTest : ::testing::Test {
+  fs::path dir = fs::temp_directory_path() /
+                 ("tf_program_" + std::to_string(::getpid()) + "_" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  ProgramTest() { fs::create_directories(dir); }
+  ~ProgramTest() override { fs::remove_all(dir); }
+
+  std::string P(const std::string& name) const { return (dir / name).string(); }
+
+  // `env` goes before the command, as NAME=value pairs.
+  ProgramRun Twofold(const std::string& args, const std::string& env = "") const {
+    ProgramRun r;
+    const std::string out = P("stdout.txt"), err = P("stderr.txt");
+    const std::string command =
+        env + " \"" + std::string(TF_PROGRAM) + "\" " + args + " >\"" + out + "\" 2>\"" + err + "\"";
+    const int raw = std::system(command.c_str());
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    auto slurp = [](const std::string& path) {
+      std::ifstream f(path);
+      std::stringstream ss;
+      ss << f.rdbuf();
+      return ss.str();
+    };
+    r.out = slurp(out);
+    r.err = slurp(err);
+    return r;
+  }
+  std::string Headless(const std::string& args) const {
+    return "--headless --assets tests/fixtures/app --scene Tiny --profile \"" + P("profile") + "\" " + args;
+  }
+};
+
+bool HasDisplay() {
+  const char* d = std::getenv("DISPLAY");
+  return d && *d;
+}
+
+// Halfway along the fixture's one-second walk to z = 10.
+void ExpectMoverHalfway(const std::string& dumpPath) {
+  std::ifstream f(dumpPath);
+  const nlohmann::json dump = nlohmann::json::parse(f, nullptr, false);
+  ASSERT_FALSE(dump.is_discarded()) << dumpPath;
+  EXPECT_EQ(dump["scene"], "Tiny");
+  for (const auto& o : dump["objects"])
+    if (o["name"] == "Mover") {
+      const float z = o["position"][2].get<float>();
+      EXPECT_GT(z, 3.0f);
+      EXPECT_LT(z, 7.0f);
+      return;
+    }
+  ADD_FAILURE() << "no Mover in the dump";
+}
+
+TEST_F(ProgramTest, HeadlessDumpAtItsTimeAndTheSummaryLast) {
+  const ProgramRun r = Twofold(Headless("--seconds 1 --dump \"" + P("d.json") + "\" --at 0.5 --summary"));
+  ASSERT_EQ(r.status, 0) << r.err;
+  ExpectMoverHalfway(P("d.json"));
+  const nlohmann::json s = r.Summary();
+  ASSERT_TRUE(s.is_object()) << r.out;
+  EXPECT_EQ(s["scene"], "Tiny");
+  EXPECT_EQ(s["frames"], 60);
+  EXPECT_FALSE(s.contains("framesDrawn"));  // nothing is drawn headless
+}
+
+TEST_F(ProgramTest, BadFlagsAndFilesGiveOneLineAndStatusTwo) {
+  fs::create_directories(dir / "folder");
+  std::ofstream(P("file")) << "not a folder\n";
+  struct Case {
+    std::string args;
+    const char* fragment;
+  };
+  const Case cases[] = {
+      {"--screenshot \"" + P("s.png") + "\" --at 0.1", "--screenshot needs the window"},
+      {"--seconds 1e300", "--seconds is at most"},
+      {"--fixed-dt 1e-50", "--fixed-dt"},
+      {"--seconds -1", "--seconds needs a number of seconds"},
+      {"--frames nan", "--frames needs a whole number"},
+      {"--screen 100000x100000", "--screen needs WIDTHxHEIGHT"},
+      {"--seconds 1 --input \"" + P("folder") + "\"", "is a folder, not an input script"},
+      {"--seconds 1 --profile \"" + P("file") + "\"", "is a file; it names the folder"},
+  };
+  for (const Case& c : cases) {
+    const ProgramRun r = Twofold(Headless(c.args));
+    EXPECT_EQ(r.status, 2) << c.args;
+    EXPECT_NE(r.err.find(c.fragment), std::string::npos) << c.args << " said: " << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.args << " said: " << r.err;
+  }
+}
+
+TEST_F(ProgramTest, ARunWhoseProgressCannotBeSavedSaysSoAndFails) {
+  // The game writes its first-run keys at once; a folder where the temporary file goes makes
+  // every save fail, as a full disk would.
+  fs::create_directories(dir / "profile" / "progress.json.tmp");
+  const ProgramRun r = Twofold("--headless --profile \"" + P("profile") + "\" --frames 5");
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_NE(r.err.find("twofold: the progress of this run could not be saved"), std::string::npos) << r.err;
+  EXPECT_FALSE(fs::exists(dir / "profile" / "progress.json"));
+  // With room to save, the same run succeeds and leaves the progress.
+  fs::remove_all(dir / "profile" / "progress.json.tmp");
+  EXPECT_EQ(Twofold("--headless --profile \"" + P("profile") + "\" --frames 5").status, 0);
+  EXPECT_TRUE(fs::exists(dir / "profile" / "progress.json"));
+}
+
+TEST_F(ProgramTest, TheWindowDumpsTakesScreenshotsAndSummarisesItsFrames) {
+  if (!HasDisplay()) GTEST_SKIP() << "no display; the suite runs window tests under xvfb-run";
+  const std::string window = "--assets tests/fixtures/app --scene Tiny --profile \"" + P("profile") + "\" ";
+  const ProgramRun r = Twofold(window + "--seconds 1 --dump \"" + P("d.json") + "\" --screenshot \"" + P("s.png") +
+                        "\" --at 0.5 --summary",
+                        // The system's GL driver keeps allocations it never frees; only our code is checked.
+                        "ASAN_OPTIONS=detect_leaks=0");
+  ASSERT_EQ(r.status, 0) << r.err;
+  ExpectMoverHalfway(P("d.json"));
+  EXPECT_GT(fs::file_size(P("s.png")), 100u);
+  const nlohmann::json s = r.Summary();
+  ASSERT_TRUE(s.is_object()) << r.out;
+  EXPECT_EQ(s["frames"], 60);  // fixed frames of 1/60 s for a timed run
+  EXPECT_EQ(s["framesDrawn"], 60);
+  const double mean = s["meanFrameMs"].get<double>(), worst = s["worstFrameMs"].get<double>();
+  EXPECT_GT(mean, 0.0);
+  EXPECT_GE(worst, mean);
+}
+
+}  // namespace
+}  // namespace tf
