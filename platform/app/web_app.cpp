@@ -320,7 +320,6 @@ void WebApp::Frame() {
   }
   if (!tf_web_frame_due()) return;  // the page's frame rate cap
   const bool running = loop_.Step();
-  tf_web_frame_drawn();
   // Opening the browser's audio takes a tenth of a second: after the first frame, not before it.
   if (!audioOpened_) {
     audioOpened_ = true;
