@@ -7,6 +7,7 @@
 
 #include "game/enemies/enemy_controller.h"
 #include "game/enemies/enemy_creator.h"
+#include "game/squad/stickman_shooter.h"
 #include "platform/anim/animator.h"
 #include "platform/core/layers.h"
 #include "platform/core/log.h"
@@ -71,6 +72,8 @@ TEST_F(EnemyScene, Level1ReleasesFortyFiveAtAStedyPaceWithTheirHealthAndSpeeds) 
   // The opening; its end starts the run and, in the same frame, the first release.
   for (int f = 0; f < 200 && Spawner().Released() == 0; ++f) Step(1);
   ASSERT_EQ(Spawner().Released(), 1);
+  // The leader started firing with the release; its bullets would take enemies out of the count.
+  Gc()._stickman->GetComponentInChildren<StickmanShooter>()->isShoot = false;
   EXPECT_TRUE(Gc().SquadPath()->IsPlaying());
   tf::PathAnimation* path = Gc().SquadPath();
   const float wait = (path->Duration() - 1) / 45;

@@ -313,11 +313,13 @@ TEST_F(SquadTest, ACaptiveJoinsItsSideCountingOnlyActiveMembersStrictlyOnIt) {
   Step(2);
   EXPECT_EQ(right->Owner().Parent(), group_);
   EXPECT_EQ(right->_animator->CurrentStateName(), "joinRun");
-  StepSeconds(0.8);
+  // The arrival frame: on the slot, facing the group's forward (it turns toward its aim from the next).
+  for (int f = 0; f < 60 && right->GetTransform().LocalPosition() != tf::Vec3(1.5f, 0, 0); ++f) Step(1);
   EXPECT_EQ(right->GetTransform().LocalPosition(), tf::Vec3(1.5f, 0, 0));
   EXPECT_EQ(right->GetTransform().LocalRotation(), tf::Quat(1, 0, 0, 0));
   EXPECT_EQ(right->_renderer->material.Get(), right->_defaultStickmanTwoMat.Get());
   EXPECT_FALSE(right->_collider->Enabled());
+  Step(2);
   EXPECT_EQ(right->_animator->CurrentStateName(), "finish");
 }
 
