@@ -33,6 +33,8 @@ class EnemyScene : public test::MainSceneTest {
     ASSERT_NE(spawner_, nullptr);
   }
   EnemyCreator& Spawner() { return *spawner_; }
+  // The leader's gun fires nothing: its bullets would take enemies out of the count.
+  void SilenceSquad() { Gc()._stickman->GetComponentInChildren<StickmanShooter>()->bullet = {}; }
   tf::SceneObject& SpawnerObject() { return spawner_->Owner(); }
   // One enemy from the real template, facing down the road, set up by the next frame.
   EnemyController* Spawn(const tf::Vec3& at, int health = 9, float speed = 3) {
@@ -64,6 +66,7 @@ class EnemyScene : public test::MainSceneTest {
 
 TEST_F(EnemyScene, Level1ReleasesFortyFiveAtAStedyPaceWithTheirHealthAndSpeeds) {
   LoadLevel(1);
+  SilenceSquad();
   EXPECT_EQ(Gc().totalEnemyNumber, 45);
   EXPECT_EQ(Spawner().enemyNumber, 45);
   EXPECT_EQ(Spawner().enemyHealth, 9);
@@ -72,8 +75,6 @@ TEST_F(EnemyScene, Level1ReleasesFortyFiveAtAStedyPaceWithTheirHealthAndSpeeds) 
   // The opening; its end starts the run and, in the same frame, the first release.
   for (int f = 0; f < 200 && Spawner().Released() == 0; ++f) Step(1);
   ASSERT_EQ(Spawner().Released(), 1);
-  // The leader started firing with the release; its bullets would take enemies out of the count.
-  Gc()._stickman->GetComponentInChildren<StickmanShooter>()->isShoot = false;
   EXPECT_TRUE(Gc().SquadPath()->IsPlaying());
   tf::PathAnimation* path = Gc().SquadPath();
   const float wait = (path->Duration() - 1) / 45;
@@ -137,6 +138,7 @@ TEST_F(EnemyScene, Level12EnemiesAfterTheFirstThirdDrawFifteenToTwentyNineMore) 
 
 TEST_F(EnemyScene, AnEndedLevelStopsNewEnemiesButTheReleaseRunsOutItsWaits) {
   LoadLevel(1);
+  SilenceSquad();
   Gc().canEnemyRun = false;  // standing enemies meet no block, so none dies and the count stays whole
   Gc().StartGame();
   StepSeconds(4);

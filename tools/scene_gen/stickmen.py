@@ -5,6 +5,7 @@ figure and the number above its head grow a little with every doubling, so a 64 
 """
 
 from builders import comp, instance, obj, ref
+from guns import stickman_bullet
 
 NUMBERS = [2 ** k for k in range(1, 12)]  # 2 .. 2048: entry k of the merge list is 2^(k+1)
 CAPTIVE_MATERIAL = "captive_grey"
@@ -75,7 +76,20 @@ def explode_effect():
 # The gun in the figure's right hand, held straight ahead at shoulder height; bullets leave its muzzle.
 GUN_LOCAL = (0.105, 0.72, 0.14)
 MUZZLE_AHEAD = 0.34
-BULLET_SPEED = 22.0
+BULLET_SPEED = 40.0  # two seconds of flight reach the far end of the view
+
+
+def bullet_name(n):
+    return "bullet_stickman" if n == 2 else "bullet_stickman_%d" % n
+
+
+def bullet_damage(n):
+    """Half the number: a merged stickman hits as hard as the two it replaces together."""
+    return max(1, n // 2)
+
+
+def bullet_size(n):
+    return round(0.12 + 0.012 * (exponent(n) - 1), 3)
 
 
 def fire_interval(n):
@@ -97,7 +111,7 @@ def stickman(n):
         "_headNumber": n,
         "_defaultStickmanTwoMat": body_material(n),
         "_rotSpeed": 3.5,
-        "_bullet": {"template": "bullet_stickman"},
+        "_bullet": {"template": bullet_name(n)},
         "_fireRate": fire_interval(n),
         "_fireDamage": 1,
         "_velocity": BULLET_SPEED,
@@ -123,7 +137,10 @@ def stickman(n):
 
 
 def stickman_template_makers():
-    return {template_name(n): (lambda n=n: stickman(n)) for n in NUMBERS}
+    makers = {template_name(n): (lambda n=n: stickman(n)) for n in NUMBERS}
+    for n in NUMBERS:
+        makers[bullet_name(n)] = (lambda n=n: stickman_bullet(bullet_damage(n), bullet_size(n)))
+    return makers
 
 
 def merge_list():
