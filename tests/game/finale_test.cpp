@@ -113,8 +113,13 @@ TEST_F(Finale, WithEveryEnemyDeadAtThePathEndTheSquadStopsRunsSidewaysJumpsAndWi
   Step(1);
   EXPECT_EQ(State(leader), "jump");
   EXPECT_FALSE(Gc().LevelEnded());
-  // The flight ends in the helicopter with the win, once.
-  for (int f = 0; f < 600 && !Gc().LevelEnded(); ++f) Step(1);
+  // The flight, never faster than the scene's speed, ends in the helicopter with the win, once.
+  const float flightStep = test::kDt * Gc()._jumpHelicopterSpeed;
+  for (int f = 0; f < 600 && !Gc().LevelEnded(); ++f) {
+    const tf::Vec3 before = group_->transform.Position();
+    Step(1);
+    EXPECT_LE(glm::distance(group_->transform.Position(), before), flightStep + 1e-4f) << "flight frame " << f;
+  }
   ASSERT_TRUE(Gc().LevelEnded());
   EXPECT_LT(glm::distance(group_->transform.Position(), Gc()._helicopterTarget->transform.Position()), 0.5f);
   EXPECT_TRUE(Gc()._gameWinPanel->Child(0)->ActiveSelf());
