@@ -1,7 +1,8 @@
 // Enemy figures on the real main scene at level 20: a frame with N enemies alive on the road
 // (25, 110, 400), each running, probing and being hit, 200 player bullets in flight and enemies
 // released and killed as the frames go; the cost per enemy per frame (the whole frame over the
-// enemies) and the heap allocations per frame.
+// enemies) and the heap allocations per frame. The peak frame of level 20: 110 enemies, a squad of
+// 21 aiming and firing its own guns, 200 bullets in flight in all.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -14,6 +15,8 @@
 #include "game/flow/game_controller.h"
 #include "game/register_game_types.h"
 #include "game/shooting/projectile.h"
+#include "game/squad/stickman_controller.h"
+#include "game/squad/stickman_group.h"
 #include "platform/app/engine.h"
 #include "platform/core/world.h"
 #include "platform/store/progress_store.h"
@@ -49,8 +52,9 @@ struct EnemyRoad {
     bullets.reserve(400);
   }
 
-  // Keeps `count` enemies on the road: the dead are replaced by fresh clones far down the road.
-  void Refill() {
+  // Keeps `count` enemies on the road: the dead are replaced by fresh clones far down the road;
+  // player bullets make up the 200 in flight with the `others` (the squad's) already flying.
+  void Refill(std::size_t others = 0) {
     tf::World& w = engine->GetWorld();
     tf::Random& r = w.GetRandom();
     int alive = 0;
@@ -77,7 +81,7 @@ struct EnemyRoad {
     for (auto& b : bullets)
       if (b.Get()) bullets[kept++] = b;
     bullets.resize(kept);
-    while (bullets.size() < 200)
+    while (bullets.size() + others < 200)
       bullets.emplace_back(w.Clone(*squadBullet, {r.Range(-2.0f, 2.0f), 1, r.Range(0.0f, 5.0f)},
                                    tf::LookRotation({r.Range(-0.05f, 0.05f), 0, 1})));
     ++frame;
@@ -108,6 +112,53 @@ void BM_EnemiesOnTheRoad(benchmark::State& state) {
   state.counters["us_per_enemy_frame"] = us / static_cast<double>(frames) / road.count;
 }
 BENCHMARK(BM_EnemiesOnTheRoad)->Arg(25)->Arg(110)->Arg(400)->Unit(benchmark::kMicrosecond);
+
+// The squad's bullets flying now.
+std::size_t SquadBulletsInFlight(tf::World& w) {
+  std::size_t n = 0;
+  for (const tf::SceneObject* o : w.Roots())
+    if (const auto* p = o->GetComponent<Projectile>(); p && p->_stickmanBullet) ++n;
+  return n;
+}
+
+void BM_PeakFrameLevel20(benchmark::State& state) {
+  EnemyRoad road(110);
+  tf::World& w = road.engine->GetWorld();
+  GameController& gc = *GameController::instance;
+  tf::SceneObject* group = gc.curStickmanGroup.Get();
+  auto* squad = group->GetComponent<StickmanGroup>();
+  // The leader and ten members a side, numbers mixed, each on its slot.
+  for (int k = 1; k <= 20; ++k) {
+    tf::SceneObject* t = squad->_stickman2048[static_cast<std::size_t>(k % 6)].Get();
+    const float x = StickmanController::kSlotWidth * static_cast<float>((k + 1) / 2) * (k % 2 ? 1.0f : -1.0f);
+    t->transform.SetLocalPosition({x, 0, 0});
+    w.Clone(*t, group);
+  }
+  road.engine->Frame(kDt);
+  for (std::size_t i = 0; i < group->ChildCount(); ++i)
+    group->Child(i)->GetComponent<StickmanController>()->StartTargetLookEnemy(false);
+  // The enemies run at the squad but never reach it: the leader is out of their sight.
+  gc._stickman = nullptr;
+  for (int i = 0; i < 900; ++i) {  // warm: pools filled by clones, deaths and removals
+    road.Refill(SquadBulletsInFlight(w));
+    road.engine->Frame(kDt);
+  }
+  std::size_t allocations = 0, squadBullets = 0;
+  long frames = 0;
+  for (auto _ : state) {
+    const std::size_t before = tf::bench::AllocationCount();
+    const std::size_t flying = SquadBulletsInFlight(w);
+    road.Refill(flying);
+    road.engine->Frame(kDt);
+    allocations += tf::bench::AllocationCount() - before;
+    squadBullets += flying;
+    ++frames;
+  }
+  state.counters["squad"] = static_cast<double>(group->ChildCount());
+  state.counters["squad_bullets"] = static_cast<double>(squadBullets) / static_cast<double>(frames);
+  state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+}
+BENCHMARK(BM_PeakFrameLevel20)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 
 }  // namespace
 }  // namespace twofold

@@ -5,6 +5,7 @@
 
 #include "game/flow/game_controller.h"
 #include "game/flow/progress_keys.h"
+#include "game/squad/stickman_group.h"
 #include "platform/anim/animator.h"
 #include "platform/anim/trigger_names.h"
 #include "platform/core/log.h"
@@ -31,9 +32,10 @@ const EnemyTriggers& Triggers() {
   return t;
 }
 
-// The squad wipe-out: StickmanGroup.MainMenKilled() on the squad group. The squad's group
-// component is not part of the game yet; the loss itself already goes through GameOver.
-void SquadWipeOut(tf::SceneObject& /*group*/) {}
+// The squad wipe-out, after the loss itself has gone through GameOver.
+void SquadWipeOut(tf::SceneObject& group) {
+  if (auto* squad = group.GetComponent<StickmanGroup>()) squad->MainMenKilled();
+}
 
 void AddToKey(tf::ProgressStore& store, const char* key) { store.Write(key, store.Read(key) + 1); }
 

@@ -230,7 +230,7 @@ void GameController::EnemyDead() {
 void GameController::LevelClear() {
   if (levelCleared_) return;
   levelCleared_ = true;
-  // The finale routine (StickmanFinishRun) starts here once the finale is part of the game.
+  StartRoutine(StickmanFinishRun());
 }
 
 void GameController::StickmanEndPath() {
@@ -246,7 +246,7 @@ void GameController::StickmanEndPath() {
     for (std::size_t i = 0; i < group->ChildCount(); ++i)
       if (auto* animator = group->Child(i)->GetComponent<tf::Animator>()) animator->SetTrigger("finishPath");
   }
-  StartRoutine(EndPathCameraMove());
+  endPathCameraMove_ = StartRoutine(EndPathCameraMove());
   if (totalEnemyNumber <= 0) LevelClear();
 }
 

@@ -1,8 +1,8 @@
 // The main scene's controller: one level play from scene load to the end screen.
 //
 // Sections: fields (scene references, tuning, state flags) · steps · level flow · camera
-// sequences (camera_sequences.cpp) · the gun and aiming (game_controller_aiming.cpp) · end-of-level
-// rewards, upgrades, missions (game/economy/) · scene switches
+// sequences (camera_sequences.cpp) · the gun and aiming (game_controller_aiming.cpp) · the finale
+// (finale.cpp) · end-of-level rewards, upgrades, missions (game/economy/) · scene switches
 #pragma once
 #include <string>
 #include <vector>
@@ -120,6 +120,15 @@ class GameController : public tf::Component {
   void EnableCameraBrain(float duration);
   tf::Routine EndPathCameraMove();
 
+  // ---- the finale (finale.cpp) ----
+  // Guns stop, the squad runs sideways to the jump point, jumps and flies into the helicopter.
+  tf::Routine StickmanFinishRun();
+  tf::Routine MoveHelicopter();
+  tf::Routine JumpToHelicopter();
+  // The finale camera view, in the squad group's heading.
+  static constexpr tf::Vec3 kFinaleFollow{7, 5, -7};
+  static constexpr tf::Vec3 kFinaleAim{0, -1.6f, 0};
+
   // ---- the gun and aiming ----
   void CreateGun();
   void FirstCrossHair();
@@ -184,6 +193,8 @@ class GameController : public tf::Component {
   // The path end with no enemy left: the finale begins here, once whatever the death reports do.
   void LevelClear();
   bool levelCleared_ = false;
+  // The path-end camera swing, which the finale's camera move replaces when it begins.
+  tf::RoutineHandle endPathCameraMove_;
   // Shows the rewarded ad that pays the double collect.
   void ShowRewardedForDoubleCoins();
   // The first collect of an end screen wins; false when one has started already.

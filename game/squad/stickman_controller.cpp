@@ -5,6 +5,7 @@
 
 #include "game/flow/game_controller.h"
 #include "game/squad/stickman_group.h"
+#include "game/squad/stickman_shooter.h"
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/world.h"
@@ -37,6 +38,7 @@ void StickmanController::Declare(tf::TypeBuilder<StickmanController>& t) {
   t.Field("_fireRate", &StickmanController::_fireRate);
   t.Field("_fireDamage", &StickmanController::_fireDamage);
   t.Field("_velocity", &StickmanController::_velocity);
+  t.Field("_stickmanShooter", &StickmanController::_stickmanShooter).Required();
   t.Field("_gameController", &StickmanController::_gameController);
   t.Field("_explodeBlue", &StickmanController::_explodeBlue);
   t.Field("_mergePs", &StickmanController::_mergePs);
@@ -69,7 +71,7 @@ void StickmanController::OnFirstFrame() {
   _collider = GetComponent<tf::Collider>();
   // Only members placed in the group or made by a merge can be touched by enemies.
   if (tf::Collider* c = _collider.Get()) c->SetEnabled(_inStickmanGroup);
-  // The gun takes _bullet, _fireRate, _fireDamage and _velocity here once the squad shoots.
+  if (StickmanShooter* gun = _stickmanShooter.Get()) gun->SetValues(_bullet, _fireRate, _fireDamage, _velocity);
   if (GameController* gc = _gameController.Get()) stickmanGroup = gc->curStickmanGroup.Get();
   rightSide = true;
   if (!_inStickmanGroup && GetTransform().Position().x < 0) rightSide = false;
@@ -152,8 +154,10 @@ void StickmanController::ArriveInGroup() {
 // ---- aiming and firing -------------------------------------------------------------------------
 
 void StickmanController::StartTargetLookEnemy(bool mergedMan) {
-  // The squad's own aiming and firing (the gun's routine and the aim at the most advanced enemy)
-  // start here once the squad shoots.
+  // Every call starts one more firing and one more aiming routine: the game calls it once per stickman.
+  if (StickmanShooter* gun = _stickmanShooter.Get()) gun->StartFiring();
+  // A merged stickman gets here before its set-up has found the spawner: its scans wait for it.
+  StartRoutine(SetTargetEnemy(_enemyCreator, lookRot, Owner()));
   if (mergedMan) {
     PlayWithSound(_mergePs.Get());
     // A merged stickman is started before its own set-up: its animator is looked up now.

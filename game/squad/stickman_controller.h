@@ -18,6 +18,7 @@ class WorldText;
 namespace twofold {
 
 class GameController;
+class StickmanShooter;
 
 class StickmanController : public tf::Component {
   TF_COMPONENT(StickmanController, tf::Component)
@@ -37,6 +38,7 @@ class StickmanController : public tf::Component {
   float _fireRate = 0.5f;
   float _fireDamage = 1;
   float _velocity = 20;
+  tf::Ref<StickmanShooter> _stickmanShooter;  // the gun, on a descendant
   tf::Ref<GameController> _gameController;
   tf::Ref<tf::ParticleEffect> _explodeBlue;
   tf::Ref<tf::ParticleEffect> _mergePs;  // an audio source on its object plays with it

@@ -149,6 +149,8 @@ tf::SceneObject* StickmanGroup::MergeTemplate(int headNumber) const {
 }
 
 void StickmanGroup::MainMenKilled() {
+  // Several enemies can touch the squad before it is gone: one wipe-out hides it.
+  if (wipeOutBegun_) return;
   wipeOutBegun_ = true;
   StartRoutine(WipeOut());
 }

@@ -67,8 +67,4 @@ tf::Routine SetTargetEnemy(const tf::Ref<tf::SceneObject>& enemyCreator, tf::Qua
   }
 }
 
-void StartLeaderTargetLookEnemy(tf::SceneObject& leader) {
-  if (auto* gun = leader.GetComponentInChildren<StickmanShooter>()) gun->StartFiring();
-}
-
 }  // namespace twofold

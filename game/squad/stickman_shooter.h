@@ -44,8 +44,4 @@ struct EnemyAim {
 // before its set-up has found it). Run it on a component of `self`, which owns both references.
 tf::Routine SetTargetEnemy(const tf::Ref<tf::SceneObject>& enemyCreator, tf::Quat& lookRot, const tf::SceneObject& self);
 
-// The leader starts firing when the release begins (StickmanController.StartTargetLookEnemy(false)
-// takes this over, with the aiming routine, once the squad's stickman component is in the game).
-void StartLeaderTargetLookEnemy(tf::SceneObject& leader);
-
 }  // namespace twofold

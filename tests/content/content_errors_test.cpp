@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -196,18 +197,28 @@ TEST_F(ContentErrors, ManyErrorsAreReportedInTimeThatGrowsWithTheirNumber) {
     EXPECT_FALSE(loader.LoadSceneText(text, "many.json"));
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   };
-  LogCapture small;
-  const double tSmall = timed(4000);
+  // The best of three runs each, so that a loaded machine's pauses do not decide the ratio.
+  auto best = [&](int n) {
+    double t = 1e9;
+    for (int run = 0; run < 3; ++run) {
+      LogCapture quiet;
+      t = std::min(t, timed(n));
+    }
+    return t;
+  };
+  const double tSmall = best(4000);
+  const double tLarge = best(32000);
   LogCapture log;
-  const double tLarge = timed(32000);
+  timed(32000);
   ASSERT_EQ(log.Lines().size(), 32000u);
   // Every line still names the right place: the entries first, then the fields in file order.
   EXPECT_EQ(log.Lines()[0], "content: many.json:2: A: unknown key \"colour\"");
   EXPECT_EQ(log.Lines()[15999], "content: many.json:16001: A: unknown key \"colour\"");
   EXPECT_EQ(log.Lines()[16000], "content: many.json:16003: B, Kitchen.f0: unknown field");
   EXPECT_EQ(log.Lines()[31999], "content: many.json:32002: B, Kitchen.f15999: unknown field");
-  // Eight times the errors: about eight times the work, far from the 64 of a square law.
-  EXPECT_LT(tLarge, 24 * tSmall + 0.05) << tSmall << " s for 4000 errors, " << tLarge << " s for 32000";
+  // Eight times the errors: about eight times the work, far from the 64 of a square law (a square
+  // law took seconds here; the slack is for a loaded machine).
+  EXPECT_LT(tLarge, 32 * tSmall + 0.25) << tSmall << " s for 4000 errors, " << tLarge << " s for 32000";
 }
 
 // Content files come from a folder anyone can put anything into: a pipe, a device, a folder, a

@@ -7,6 +7,7 @@
 
 #include "game/enemies/enemy_controller.h"
 #include "game/enemies/enemy_creator.h"
+#include "game/squad/stickman_shooter.h"
 #include "platform/anim/animator.h"
 #include "platform/core/layers.h"
 #include "platform/core/log.h"
@@ -32,6 +33,8 @@ class EnemyScene : public test::MainSceneTest {
     ASSERT_NE(spawner_, nullptr);
   }
   EnemyCreator& Spawner() { return *spawner_; }
+  // The leader's gun fires nothing: its bullets would take enemies out of the count.
+  void SilenceSquad() { Gc()._stickman->GetComponentInChildren<StickmanShooter>()->bullet = {}; }
   tf::SceneObject& SpawnerObject() { return spawner_->Owner(); }
   // One enemy from the real template, facing down the road, set up by the next frame.
   EnemyController* Spawn(const tf::Vec3& at, int health = 9, float speed = 3) {
@@ -63,6 +66,7 @@ class EnemyScene : public test::MainSceneTest {
 
 TEST_F(EnemyScene, Level1ReleasesFortyFiveAtAStedyPaceWithTheirHealthAndSpeeds) {
   LoadLevel(1);
+  SilenceSquad();
   EXPECT_EQ(Gc().totalEnemyNumber, 45);
   EXPECT_EQ(Spawner().enemyNumber, 45);
   EXPECT_EQ(Spawner().enemyHealth, 9);
@@ -134,6 +138,7 @@ TEST_F(EnemyScene, Level12EnemiesAfterTheFirstThirdDrawFifteenToTwentyNineMore) 
 
 TEST_F(EnemyScene, AnEndedLevelStopsNewEnemiesButTheReleaseRunsOutItsWaits) {
   LoadLevel(1);
+  SilenceSquad();
   Gc().canEnemyRun = false;  // standing enemies meet no block, so none dies and the count stays whole
   Gc().StartGame();
   StepSeconds(4);

@@ -164,6 +164,7 @@ TEST_F(MainSceneTest, TheAimPointSettlesLowThenSweepsLinearlyToItsRunHeight) {
 TEST_F(MainSceneTest, AtThePathEndTheBarFadesAndTheCameraSwingsToItsFinaleOffsets) {
   Load({{"level", 1}});
   Step(2);
+  Gc().canEnemyRun = false;  // none reaches the squad, and with enemies left no finale follows
   Gc().StartGame();
   tf::PathAnimation* path = Gc().SquadPath();
   int frames = 0;

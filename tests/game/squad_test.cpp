@@ -16,27 +16,18 @@
 #include "platform/services/haptics.h"
 #include "platform/tween/tween_module.h"
 #include "platform/tween/tween_system.h"
-#include "tests/game/game_fixture.h"
+#include "tests/game/squad_fixture.h"
 
 namespace twofold {
 namespace {
 
 using Row = std::vector<std::pair<int, float>>;  // (number, local x) of each active member, by x
 
-class SquadTest : public test::MainSceneTest {
+class SquadTest : public test::SquadSceneTest {
  protected:
   void SetUp() override {
-    Load({{"level", 1}});
-    Step(2);
-    group_ = Gc().curStickmanGroup.Get();
-    ASSERT_NE(group_, nullptr);
-    squad_ = group_->GetComponent<StickmanGroup>();
-    ASSERT_NE(squad_, nullptr);
+    SquadSceneTest::SetUp();
     ASSERT_EQ(squad_->_stickman2048.size(), 11u);
-  }
-  tf::SceneObject* Template(int number) {
-    const int k = StickmanGroup::WhichPowerOfTwo(number) - 1;
-    return squad_->_stickman2048.at(static_cast<std::size_t>(k)).Get();
   }
   // Everything but the leader leaves the group; the leader gets `number` (a member made by a merge
   // when it is not 2).
@@ -52,16 +43,7 @@ class SquadTest : public test::MainSceneTest {
     m->transform.SetLocalPosition({x, 0, 0});
     return m;
   }
-  // A captive at a world position beside the road, set up by the next frame.
-  StickmanController* Captive(int number, float worldX, float z = 6) {
-    tf::SceneObject* t = Template(number);
-    auto* unit = t->GetComponent<StickmanController>();
-    unit->_inStickmanGroup = false;
-    tf::SceneObject* c = W().Clone(*t, tf::Vec3(worldX, 0, z), tf::Quat(1, 0, 0, 0));
-    unit->_inStickmanGroup = true;
-    Step(1);
-    return c->GetComponent<StickmanController>();
-  }
+  StickmanController* Captive(int number, float worldX) { return SquadSceneTest::Captive(number, {worldX, 0, 6}); }
   Row Members() const {
     Row row;
     for (std::size_t i = 0; i < group_->ChildCount(); ++i) {
@@ -73,9 +55,6 @@ class SquadTest : public test::MainSceneTest {
     return row;
   }
   int Merges() { return static_cast<tf::NullHaptics*>(W().GetServices().haptics)->Count(tf::HapticStrength::Heavy); }
-
-  tf::SceneObject* group_ = nullptr;
-  StickmanGroup* squad_ = nullptr;
 };
 
 std::string Show(const Row& row) {
@@ -313,11 +292,13 @@ TEST_F(SquadTest, ACaptiveJoinsItsSideCountingOnlyActiveMembersStrictlyOnIt) {
   Step(2);
   EXPECT_EQ(right->Owner().Parent(), group_);
   EXPECT_EQ(right->_animator->CurrentStateName(), "joinRun");
-  StepSeconds(0.8);
+  // The arrival frame: on the slot, facing the group's forward (it turns toward its aim from the next).
+  for (int f = 0; f < 60 && right->GetTransform().LocalPosition() != tf::Vec3(1.5f, 0, 0); ++f) Step(1);
   EXPECT_EQ(right->GetTransform().LocalPosition(), tf::Vec3(1.5f, 0, 0));
   EXPECT_EQ(right->GetTransform().LocalRotation(), tf::Quat(1, 0, 0, 0));
   EXPECT_EQ(right->_renderer->material.Get(), right->_defaultStickmanTwoMat.Get());
   EXPECT_FALSE(right->_collider->Enabled());
+  Step(2);
   EXPECT_EQ(right->_animator->CurrentStateName(), "finish");
 }
 

@@ -309,16 +309,17 @@ def impact_template(g):
     return impact("Impact " + g["name"], g["impact"]())
 
 
-def stickman_bullet():
-    """Fired by the squad: hits by trigger contact and carries its own hit effect."""
+def stickman_bullet(damage=1, size=0.12):
+    """Fired by the squad: hits by trigger contact and carries its own hit effect. A bigger number's
+    bullet deals more and is a little bigger."""
     hit = burst("Hit", "#78dcff", count=8, life=(0.15, 0.3), speed=(1.5, 3.5), size=(0.05, 0.1),
                 play_on_enable=False)
     hit["id"] = "hit"
     return obj("Stickman Bullet", layer="Bullet", comps=[
-        comp("Projectile", {"_stickmanBullet": True, "velocity": 40, "lifeTime": 2, "damage": 1,
+        comp("Projectile", {"_stickmanBullet": True, "velocity": 40, "lifeTime": 2, "damage": damage,
                             "impactEffect": ref("hit")}),
-        comp("SphereCollider", {"radius": 0.08, "isTrigger": True}),
-    ], children=[part("Ball", "sphere", "stickman_bullet", (0, 0, 0), (0.12, 0.12, 0.12)), hit])
+        comp("SphereCollider", {"radius": max(0.08, size * 0.66), "isTrigger": True}),
+    ], children=[part("Ball", "sphere", "stickman_bullet", (0, 0, 0), (size, size, size * 1.8)), hit])
 
 
 def gun_records():
@@ -334,7 +335,6 @@ def gun_template_makers():
         makers["gun_" + g["key"]] = (lambda g=g: gun_template(g))
         makers["bullet_" + g["key"]] = (lambda g=g: bullet_template(g))
         makers["impact_" + g["key"]] = (lambda g=g: impact_template(g))
-    makers["bullet_stickman"] = stickman_bullet
     return makers
 
 

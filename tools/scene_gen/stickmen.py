@@ -5,6 +5,7 @@ figure and the number above its head grow a little with every doubling, so a 64 
 """
 
 from builders import comp, instance, obj, ref
+from guns import stickman_bullet
 
 NUMBERS = [2 ** k for k in range(1, 12)]  # 2 .. 2048: entry k of the merge list is 2^(k+1)
 CAPTIVE_MATERIAL = "captive_grey"
@@ -72,18 +73,49 @@ def explode_effect():
     return burst("Explode Effect", "explodeBlue", "#4aa3ff", count=30, pos=(0, 0.6, 0), gravity=0.8)
 
 
+# The gun in the figure's right hand, held straight ahead at shoulder height; bullets leave its muzzle.
+GUN_LOCAL = (0.105, 0.72, 0.14)
+MUZZLE_AHEAD = 0.34
+BULLET_SPEED = 40.0  # two seconds of flight reach the far end of the view
+
+
+def bullet_name(n):
+    return "bullet_stickman" if n == 2 else "bullet_stickman_%d" % n
+
+
+def bullet_damage(n):
+    """Half the number: a merged stickman hits as hard as the two it replaces together."""
+    return max(1, n // 2)
+
+
+def bullet_size(n):
+    return round(0.12 + 0.012 * (exponent(n) - 1), 3)
+
+
+def fire_interval(n):
+    """Seconds between shots: a bigger number fires a little faster, so a merge keeps the squad's fire up."""
+    return round(0.6 - 0.025 * (exponent(n) - 1), 3)
+
+
+def gun():
+    return obj("Gun", pos=GUN_LOCAL, comps=[comp("StickmanShooter", {"barrel": ref("barrel")}, id="gun")],
+               children=[obj("Barrel", id="barrel", pos=(0, 0, MUZZLE_AHEAD))])
+
+
 def stickman(n):
-    """Stickman numbered n. Child 0 is the body (the wipe-out hides it; the gun goes under it), child 1 the number."""
+    """Stickman numbered n. Child 0 is the body with the gun under it (the wipe-out hides both and stops
+    the gun), child 1 the number."""
     controller = {
         "_inStickmanGroup": True,
         "_headTxt": ref("number"),
         "_headNumber": n,
         "_defaultStickmanTwoMat": body_material(n),
         "_rotSpeed": 3.5,
-        "_bullet": {"template": "bullet_stickman"},
-        "_fireRate": 0.6,
+        "_bullet": {"template": bullet_name(n)},
+        "_fireRate": fire_interval(n),
         "_fireDamage": 1,
-        "_velocity": 22,
+        "_velocity": BULLET_SPEED,
+        "_stickmanShooter": ref("gun"),
         "_explodeBlue": ref("explodeBlue"),
         "_mergePs": ref("mergePs"),
         "_renderer": ref("body"),
@@ -96,7 +128,8 @@ def stickman(n):
         comp("CapsuleCollider", {"radius": 0.22, "height": 1.25, "center": [0, 0.62, 0], "isTrigger": True}),
     ], children=[
         obj("Body", comps=[comp("FigureRenderer", {"kind": "stickman", "hasGun": True, "material": body_material(n),
-                                                   "blobShadow": True}, id="body")]),
+                                                   "blobShadow": True}, id="body")],
+            children=[gun()]),
         obj("Number", pos=(0, 1.36, 0), comps=[comp("WorldText", dict(text=str(n), **number_style(n)), id="number")]),
         merge_effect(),
         explode_effect(),
@@ -104,7 +137,10 @@ def stickman(n):
 
 
 def stickman_template_makers():
-    return {template_name(n): (lambda n=n: stickman(n)) for n in NUMBERS}
+    makers = {template_name(n): (lambda n=n: stickman(n)) for n in NUMBERS}
+    for n in NUMBERS:
+        makers[bullet_name(n)] = (lambda n=n: stickman_bullet(bullet_damage(n), bullet_size(n)))
+    return makers
 
 
 def merge_list():
