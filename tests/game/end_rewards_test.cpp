@@ -78,7 +78,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ArrowCase{0, 5}, ArrowCase{100, 4}, ArrowCase{-100, 4}, ArrowCase{200, 3}, ArrowCase{-200, 3},
                       ArrowCase{300, 2}, ArrowCase{-300, 2}, ArrowCase{275, 3}, ArrowCase{-276, 2}, ArrowCase{-275, 2},
                       ArrowCase{-170, 2}, ArrowCase{-50, 2}, ArrowCase{50, 2}, ArrowCase{170, 2}, ArrowCase{280, 2},
-                      ArrowCase{360, 2}, ArrowCase{-360, 2}, ArrowCase{500, 2}, ArrowCase{49.9f, 5}));
+                      ArrowCase{360, 2}, ArrowCase{-360, 2}, ArrowCase{500, 2}, ArrowCase{49.9f, 5},
+                      // just inside each bound, on both sides of the centre
+                      ArrowCase{-50.5f, 4}, ArrowCase{50.5f, 4}, ArrowCase{-169.5f, 4}, ArrowCase{169.5f, 4},
+                      ArrowCase{-170.5f, 3}, ArrowCase{170.5f, 3}, ArrowCase{-274.5f, 3}, ArrowCase{279.5f, 3},
+                      ArrowCase{-275.5f, 2}, ArrowCase{280.5f, 2}, ArrowCase{-359.5f, 2}, ArrowCase{359.5f, 2}));
 
 TEST_F(MainSceneTest, TheLevelTextsAndTheBaseRewardFollowTheStoredLevel) {
   Load({{"level", 3}, {"coin", 42}});
