@@ -54,6 +54,15 @@ def diamond(z, paint, name):
                                part("Diamond Core", "box", "road", (0, 0.012, z), (0.6, 0.02, 0.6), rot=(0, 45, 0))])
 
 
+# Something to shoot at while the first blocks come into view: beside the squad's line before the first
+# beat (so no block stands between the gun and them), clear of the roadside cones, none hiding another.
+PRACTICE_TARGETS = {
+    1: [("prop_target", "Target Near Left", (-2.3, 0, 6.5), (0, 8, 0)),
+        ("prop_crate_stack", "Crates Right", (2.2, 0, 8.5), (0, -6, 0)),
+        ("prop_target", "Target Far Left", (-2.1, 0, 10.5), (0, 6, 0))],
+}
+
+
 def obstacles(i):
     """Layout i's obstacles from its table, in the order the squad meets them."""
     placed = []
@@ -116,6 +125,9 @@ def layout(i):
         cones.append(instance("prop_traffic_cone", "Cone %d" % k, pos=(side * 2.95, 0.0, z),
                               overrides={"Cone/MeshRenderer.material": paint if paint != "road_edge" else "hex_block"}))
     children = [obj("Markings", children=marks), obj("Roadside Cones", children=cones)]
+    targets = [instance(t, name, pos=pos, rot=rot) for t, name, pos, rot in PRACTICE_TARGETS.get(i, [])]
+    if targets:
+        children.append(obj("Targets", children=targets))
     blocks = obstacles(i)
     if blocks:
         children.append(obj("Obstacles", children=blocks))
