@@ -83,10 +83,36 @@ std::string Joined(const std::vector<std::string>& lines) {
 json& HexFields(json& s) { return Entry(s, "Obstacles/Layout 1/Hex")["components"][0]["fields"]; }
 json& CaptiveNumber(json& s) { return Entry(s, "Obstacles/Layout 1/Hex/Captive")["components"][0]["fields"]["_headNumber"]; }
 
-TEST(LayoutRules, APlayableLayoutPasses) {
-  LayoutFixture f;
-  const CheckResult r = f.Check();
-  EXPECT_TRUE(r.failures.empty()) << Joined(r.failures);
+// The playable layout, and edits that keep it playable: the limits are inclusive, a 1 is a captive, and the
+// squad's line follows its path.
+TEST(LayoutRules, PlayableLayoutsPass) {
+  const std::pair<const char*, std::function<void(json&)>> cases[] = {
+      {"asBuilt", [](json&) {}},
+      {"captiveOfOne", [](json& s) { CaptiveNumber(s) = 1; }},
+      // 2 + 4 + 2 = 8: the list's last entry.
+      {"mergesUpToTheListsEnd",
+       [](json& s) {
+         CaptiveNumber(s) = 4;
+         Entry(s, "Squads/Squad 0/Member")["instance"] = "stickman_2";
+       }},
+      {"touchingTheStartLine", [](json& s) { Entry(s, "Obstacles/Layout 1/Hex")["position"] = {1.5, 0, 0.5}; }},
+      {"touchingThePathEnd", [](json& s) { Entry(s, "Obstacles/Layout 1/Hex")["position"] = {1.5, 0, 39.5}; }},
+      {"atTheRoadsEdge", [](json& s) { Entry(s, "Obstacles/Layout 1/Hex")["position"] = {2.7, 0, 20}; }},
+      // The path bends to x 1.5 at z 20 and back to 0 at z 40; both blocks stand beside it.
+      {"besideABend",
+       [](json& s) {
+         Entry(s, "Squads/Squad 0")["components"][0]["fields"]["waypoints"] = {{1.5, 0, 20}, {0, 0, 40}};
+         Entry(s, "Obstacles/Layout 1/Hex")["position"] = {-1.5, 0, 20};
+         Entry(s, "Obstacles/Layout 1/Barrel")["position"] = {-1.2, 0, 36};
+       }},
+  };
+  for (const auto& [name, edit] : cases) {
+    SCOPED_TRACE(name);
+    LayoutFixture f;
+    edit(f.Scene());
+    const CheckResult r = f.Check();
+    EXPECT_TRUE(r.failures.empty()) << Joined(r.failures);
+  }
 }
 
 struct BrokenLayout {
@@ -112,10 +138,11 @@ const BrokenLayout kBrokenLayouts[] = {
        Entry(s, "Obstacles/Layout 1/Hex")["position"] = {1.7, 0, 20};
      },
      "check: MainScene: Obstacles/Layout 1/Barrel: layoutPlaces: spans x -0.7..0.3 across"},
-    // The line follows the path: from the group's origin to x 1.5 at z 20, where the hex block stands.
+    // The line follows the path: from the group's origin to x 1.5 at z 20, where the hex block stands,
+    // and back to the middle at the path end.
     {"HexWhereThePathBends",
      [](json& s) {
-       Entry(s, "Squads/Squad 0")["components"][0]["fields"]["waypoints"] = {{1.5, 0, 20}, {1.5, 0, 40}};
+       Entry(s, "Squads/Squad 0")["components"][0]["fields"]["waypoints"] = {{1.5, 0, 20}, {0, 0, 40}};
        Entry(s, "Obstacles/Layout 1/Barrel")["position"] = {-1.5, 0, 10};
      },
      "check: MainScene: Obstacles/Layout 1/Hex: layoutPlaces: spans x 1..2 across the squad's line (x 1..2"},
