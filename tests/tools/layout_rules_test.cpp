@@ -145,7 +145,31 @@ const BrokenLayout kBrokenLayouts[] = {
        Entry(s, "Squads/Squad 0")["components"][0]["fields"]["waypoints"] = {{1.5, 0, 20}, {0, 0, 40}};
        Entry(s, "Obstacles/Layout 1/Barrel")["position"] = {-1.5, 0, 10};
      },
-     "check: MainScene: Obstacles/Layout 1/Hex: layoutPlaces: spans x 1..2 across the squad's line (x 1..2"},
+     "check: MainScene: Obstacles/Layout 1/Hex: layoutPlaces: spans x 1..2 across the squad's line (x 1..2 at z 20)"},
+    // Its hit collider counts even while its object is off.
+    {"HexWithItsHitOff",
+     [](json& s) {
+       Entry(s, "Obstacles/Layout 1/Hex")["position"] = {0.8, 0, 20};
+       Entry(s, "Obstacles/Layout 1/Hex/Hit")["active"] = false;
+     },
+     "check: MainScene: Obstacles/Layout 1/Hex: layoutPlaces: spans x 0.3..1.3 across the squad's line"},
+    {"GrinderAcrossTheLine",
+     [](json& s) {
+       json zone = Box(1.0);
+       zone["id"] = "grinderZone";
+       zone["enabled"] = false;
+       zone["fields"]["isTrigger"] = true;
+       Entry(s, "Obstacles/Layout 1")["children"].push_back(
+           {{"name", "Grinder"}, {"position", {-1.0, 0, 10}},
+            {"components",
+             {{{"type", "RollingGrander"},
+               {"fields", {{"_collider", Ref("grinderZone")}, {"_healthGo", Ref("grinderBody")}, {"_animator", Ref("grinderAnim")}}}},
+              {{"type", "Animator"}, {"id", "grinderAnim"},
+               {"fields", {{"states", {{{"name", "idle"}, {"length", 1}}}}, {"defaultState", "idle"}}}}}},
+            {"children", {{{"name", "Body"}, {"id", "grinderBody"}, {"tag", "rollingGrinder"}, {"components", {Box(2.6)}}},
+                          {{"name", "Zone"}, {"layer", "KillZone"}, {"components", {zone}}}}}});
+     },
+     "check: MainScene: Obstacles/Layout 1/Grinder: layoutPlaces: spans x -2.3..0.3 across the squad's line"},
     // Layout 8 plays the last stage: squad 3's road begins at z 5 (squad 0's, at z 0).
     {"Layout8OnTheLastStagesRoad",
      [](json& s) {
@@ -184,6 +208,26 @@ TEST_P(BrokenLayoutScene, YieldsExactlyItsRuleLine) {
 INSTANTIATE_TEST_SUITE_P(LayoutRules, BrokenLayoutScene, testing::ValuesIn(kBrokenLayouts),
                          [](const testing::TestParamInfo<BrokenLayout>& info) { return std::string(info.param.name); });
 
+// Each layout is held to the road of the squad that plays it: squad 2's path bends to x 1 at z 30, where
+// a gun block at x 1.2 stands on its line and beside every other squad's.
+TEST(LayoutRules, EachLayoutIsCheckedOnTheRoadOfTheSquadThatPlaysIt) {
+  for (int n = 1; n <= 8; ++n) {
+    SCOPED_TRACE("layout " + std::to_string(n));
+    LayoutFixture f;
+    Entry(f.Scene(), "Obstacles/Layout " + std::to_string(n))["children"].push_back(
+        {{"name", "Gun"}, {"position", {1.2, 0, 30}}, {"components", {{{"type", "GunBlock"}}}}});
+    const CheckResult r = f.Check();
+    if (n >= 4 && n <= 6) {
+      ASSERT_EQ(r.failures.size(), 1u) << Joined(r.failures);
+      EXPECT_NE(r.failures[0].find("Layout " + std::to_string(n) + "/Gun: layoutPlaces: spans x 1.2..1.2 across"),
+                std::string::npos)
+          << r.failures[0];
+    } else {
+      EXPECT_TRUE(r.failures.empty()) << Joined(r.failures);
+    }
+  }
+}
+
 // Kill zones, on a world built in code: a spawner whose enemy explodes on "Obstacle" and dies in "KillZone".
 TEST(LayoutRules, KillZonesAreClosedTriggersOnTheLayerTheEnemiesProbe) {
   RegisterGameTypes();
@@ -192,7 +236,7 @@ TEST(LayoutRules, KillZonesAreClosedTriggersOnTheLayerTheEnemiesProbe) {
   struct Case {
     const char* name;
     bool trigger, enabled;
-    const char* layer;
+    const char* layer;  // null: no kill zone at all
     bool grinder;
     const char* failure;  // how the one failure's text after the rule starts, or null
   };
@@ -203,6 +247,7 @@ TEST(LayoutRules, KillZonesAreClosedTriggersOnTheLayerTheEnemiesProbe) {
       {"startsOn", true, true, "KillZone", true, "RollingGrander._colliderTwo starts enabled"},
       {"onObstacleLayer", true, false, "Obstacle", false, "RollingBarrel._collider is on layer \"Obstacle\", which the enemies' _obstaclesLayer"},
       {"onDefaultLayer", true, false, "Default", true, "RollingGrander._colliderTwo is on layer \"Default\", which the enemies' _barrelRollingLayer does not"},
+      {"unset", true, false, nullptr, false, "RollingBarrel._collider is unset"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -227,7 +272,8 @@ TEST(LayoutRules, KillZonesAreClosedTriggersOnTheLayerTheEnemiesProbe) {
       g->_collider = zone("Zone A", false);
       g->_colliderTwo = zone("Zone B", true);
     } else {
-      w.AddComponent<RollingBarrel>(*obstacle)->_collider = zone("Zone", true);
+      auto* barrel = w.AddComponent<RollingBarrel>(*obstacle);
+      if (c.layer) barrel->_collider = zone("Zone", true);
     }
     std::vector<std::string> lines;
     RuleContext context("Level", {root}, lines);
