@@ -25,6 +25,7 @@ stay evenly spread whatever their number, so adding or removing a beat changes t
 
 from collections import namedtuple
 
+from enemies import spawner_depth
 from measures import STAGES, stage_of_layout
 
 Plan = namedtuple("Plan", "reach hex barrel grinder chest slide beats")
@@ -34,56 +35,60 @@ FIRST_BEAT_Z = 12.0
 LAST_BEAT_MARGIN = 8.0
 # The longest a player should wait between two things worth shooting, in seconds of the squad's run.
 MAX_GAP_SECONDS = 3.4
+# Barrels and grinders stand at least this far beyond where the first enemy meets the squad.
+KILL_ZONE_LEAD = 4.0
 
 # Where things other than hex blocks stand across the road, by kind (|x|). The squad runs along x = 0;
 # everything solid keeps clear of it and stays on the road (the content checker holds both).
 SIDE_X = {"B": 1.8, "G": 1.85, "S": 1.85, "C": 1.9, "W": 2.4}
 
 PLANS = {
-    # Teaching: big captives near the squad's line, two shots each, barrels where the first enemies run.
+    # Barrels and grinders stand in the second half of every road, where the enemies run while the squad is
+    # still short of them. Teaching: big captives near the squad's line, few shots, barrels in front of
+    # the first enemy waves.
     1: Plan(1.2, (1.5, 0.5), 1, 2, 3, 1.2,
-            "R:h= L:h= R:B R:h= L:h2+R:W L:h= R:B R:h4 L:C+R:G L:h="),
+            "R:h= L:h= R:h= L:h2+R:W L:h= R:B R:h4 R:B L:h= L:C+R:G"),
     2: Plan(1.2, (1.5, 0.5), 2, 2, 3, 1.5,
-            "L:h= R:h= L:B R:h2 L:h2+R:W R:B L:h= R:h= L:C R:h2+L:G L:h="),
+            "L:h= R:h= R:h2 L:h2+R:W L:h= L:B R:h= R:B L:C L:h= R:h2+L:G"),
     3: Plan(1.3, (1.5, 0.6), 2, 3, 4, 1.5,
-            "R:h= L:h2 L:B R:h= L:h=+R:W R:B L:h2 R:h2 L:G+R:C R:h= L:h= R:B"),
+            "R:h= L:h2 R:h= L:h=+R:W L:h2 R:h2 L:B R:h= R:B L:G+R:C L:h= R:B"),
     # Choices appear: a chest beside a captive, a barrel now or the next one later.
     4: Plan(1.5, (2.0, 0.7), 2, 3, 4, 2.0,
-            "R:h= L:h2 R:B L:h=+R:C L:G R:h2 L:h2 R:B L:h=+R:W R:h= L:S R:h2 L:h2+R:C L:B"),
+            "R:h= L:h2 L:h=+R:C R:h2 L:h2 L:h=+R:W R:h= R:B R:h2 L:G R:B L:S L:h2+R:C L:B"),
     5: Plan(1.5, (2.0, 0.8), 3, 4, 5, 1.5,
-            "L:h= R:B R:h2 L:h2 R:S L:h=+R:C R:h= L:B R:h2 L:h2 R:B+L:W L:h= R:C+L:B R:G"),
+            "L:h= R:h2 L:h2 L:h=+R:C R:h= R:h2 L:h2 R:B R:S L:B L:h= R:B+L:W R:C+L:B R:G"),
     6: Plan(1.6, (2.0, 0.8), 3, 4, 5, 1.8,
-            "R:h2 L:h= R:G L:h2 R:h=+L:C L:B R:h2 L:h= R:S L:h2+R:C R:B L:h= R:h=+L:W L:B"),
+            "R:h2 L:h= L:h2 R:h=+L:C R:h2 L:h= L:h2+R:C R:G L:h= L:B R:S R:B R:h=+L:W L:B"),
     # The long road: more enemies each level, so more barrels and grinders, tougher blocks.
     7: Plan(1.6, (2.0, 0.8), 3, 4, 5, 1.5,
-            "L:h= R:h2 L:B R:h= L:h2+R:C R:G L:h= R:h2 L:B R:h2 L:h2+R:W R:B L:h= R:h= L:S R:h2 L:B+R:C"),
+            "L:h= R:h2 R:h= L:h2+R:C L:h= R:h2 R:h2 L:h2+R:W L:B L:h= R:G L:B R:h= R:B L:S R:h2 L:B+R:C"),
     8: Plan(1.6, (2.5, 0.8), 3, 4, 6, 2.0,
-            "R:h= L:B L:h2 R:h2 L:G+R:C R:h= L:h= R:B L:h2+R:W R:h2 L:S L:h= R:h=+L:C R:B L:h2 R:h2 L:B"),
+            "R:h= L:h2 R:h2 R:h= L:h= L:h2+R:W R:h2 L:h= L:B R:h=+L:C L:G+R:C R:B L:h2 L:S R:B R:h2 L:B"),
     9: Plan(1.7, (2.5, 0.9), 4, 5, 6, 2.0,
-            "L:h2 R:h= R:B L:h2 R:h2+L:C L:G R:h= L:h= R:B L:h2+R:W R:h2 L:h= R:S L:h2+R:C L:B R:h= L:h="),
+            "L:h2 R:h= L:h2 R:h2+L:C R:h= L:h= L:h2+R:W R:h2 R:B L:h= L:G L:h2+R:C R:B R:h= R:S L:h= L:B"),
     10: Plan(1.7, (2.5, 1.0), 4, 5, 7, 2.0,
-             "R:h= L:h2 L:B+R:W R:h2 L:S R:h=+L:C L:h= R:B R:h2 L:h2 R:G L:h=+R:C L:B R:h= L:h2 R:B L:h2"),
+             "R:h= L:h2 R:h2 R:h=+L:C L:h= R:h2 L:h2 L:h=+R:C L:B+R:W R:h= L:S R:B L:h2 R:G L:B L:h2 R:B"),
     11: Plan(1.8, (2.5, 1.0), 4, 5, 7, 2.5,
-             "L:h2 R:B L:h= R:h2 L:G R:h2+L:C R:h= L:B L:h2 R:S R:h=+L:W L:h= R:B L:h2+R:C R:h2 L:B R:h="),
+             "L:h2 L:h= R:h2 R:h2+L:C R:h= L:h2 R:h=+L:W L:h= R:B L:h2+R:C L:G L:B R:h2 R:S R:B R:h= L:B"),
     12: Plan(1.8, (3.0, 1.0), 4, 6, 7, 2.5,
-             "R:h2 L:B L:h= R:h2 L:S+R:C L:h2 R:h= L:B R:G L:h2+R:W R:h2 L:h=+R:C R:B L:h2 R:h= L:B R:h2"),
+             "R:h2 L:h= R:h2 L:h2 R:h= L:h2+R:W R:h2 L:h=+R:C L:B L:h2 L:S+R:C L:B R:h= R:G R:B R:h2 L:B"),
     13: Plan(1.8, (3.0, 1.0), 5, 6, 8, 2.5,
-             "L:h2 R:h2 L:B R:B L:h=+R:C R:G L:h2 R:h= L:S L:h2+R:h2 R:B L:h= R:h=+L:W L:B R:h2+L:C R:B"),
+             "L:h2 R:h2 L:h=+R:C L:h2 R:h= L:h2+R:h2 L:h= L:B R:B R:h=+L:W R:G L:S R:B R:h2+L:C L:B R:B"),
     14: Plan(1.9, (3.0, 1.2), 5, 6, 8, 3.0,
-             "R:h2 L:h= R:B L:h2+R:C L:G R:h= L:B R:h2 L:h2+R:h2 R:S L:h= R:B+L:W L:h2 R:h=+L:C L:B R:h2"),
+             "R:h2 L:h= L:h2+R:C R:h= R:h2 L:h2+R:h2 L:h= R:B L:h2 L:G L:B R:h=+L:C R:S R:B+L:W R:h2 L:B"),
     15: Plan(1.9, (3.0, 1.2), 5, 7, 8, 3.0,
-             "L:h2 R:B R:h2 L:h= R:G+L:C L:h2 R:h= L:B R:h2 L:S L:h=+R:C R:B L:h2 R:h2+L:W L:B R:h= L:h2"),
+             "L:h2 R:h2 L:h= L:h2 R:h= R:h2 L:h=+R:C L:h2 R:B R:h2+L:W R:G+L:C L:B R:h= L:S R:B L:h2 L:B"),
     16: Plan(1.9, (3.5, 1.2), 5, 7, 9, 3.0,
-             "R:h2 L:B L:h2 R:h=+L:C R:B L:h= R:S R:h2 L:h2+R:W L:G R:h= L:B R:h2+L:C L:h= R:B L:h2 R:h2"),
+             "R:h2 L:h2 R:h=+L:C L:h= R:h2 L:h2+R:W R:h= R:h2+L:C L:B L:h= R:B R:S L:h2 L:G L:B R:h2 R:B"),
     17: Plan(2.0, (3.5, 1.3), 6, 7, 9, 3.0,
-             "L:h2 R:h2 R:B L:G L:h=+R:C R:h= L:B R:h2 L:h2+R:W R:S L:h= R:h2+L:C L:B R:h= L:h2 R:B"),
+             "L:h2 R:h2 L:h=+R:C R:h= R:h2 L:h2+R:W L:h= R:B R:h2+L:C L:G L:B R:h= R:S L:B L:h2 R:B"),
     18: Plan(2.0, (3.5, 1.3), 6, 8, 10, 3.5,
-             "R:h2 L:B L:h= R:h2 L:S+R:C R:h= L:h2 R:B L:h2+R:h2 R:G L:h= R:B+L:W L:h2 R:h=+L:C R:B L:h2"),
+             "R:h2 L:h= R:h2 R:h= L:h2 L:h2+R:h2 L:h= L:B L:h2 L:S+R:C R:B R:h=+L:C R:G R:B+L:W L:h2 R:B"),
     19: Plan(2.0, (4.0, 1.3), 6, 8, 10, 3.5,
-             "L:h2 R:B R:h2 L:h=+R:C L:B R:h= L:S R:h2 L:h2+R:W R:B L:h= R:G L:h2+R:C R:h= L:B R:h2 L:h2"),
+             "L:h2 R:h2 L:h=+R:C R:h= R:h2 L:h2+R:W L:h= L:h2+R:C R:B R:h= L:B L:S R:h2 R:B R:G L:h2 L:B"),
     # The last layout ends the authored run: the hardest blocks, the fewest helpers.
     20: Plan(2.0, (4.0, 1.5), 7, 9, 12, 3.5,
-             "R:h2 L:h2 R:B L:h=+R:C R:h= L:S R:h2 L:B+R:W L:h= R:h2 L:h2+R:C R:B L:h= R:G L:h2 R:h= L:B"),
+             "R:h2 L:h2 L:h=+R:C R:h= R:h2 L:h= R:h2 L:h2+R:C R:B L:h= L:S L:B+R:W L:h2 R:B R:G R:h= L:B"),
 }
 
 LEADER = 2  # every squad starts with a leader numbered 2
@@ -163,6 +168,14 @@ def longest_wait(i):
     return max(gaps) / squad_speed(i)
 
 
+def first_meeting_z(i, bonus=0.75):
+    """Where the first enemy, released from the spawner as the run starts, meets the squad on layout i's road.
+    A barrel or grinder short of it is passed before any enemy gets there."""
+    stage = STAGES[stage_of_layout(i)]
+    speed = stage["length"] / (stage["duration"] - 1)
+    return speed * spawner_depth(stage["length"], stage["duration"]) / (2 * speed + bonus)
+
+
 def join(row, number, right, made=None):
     """A captive numbered `number` joins the row ({slot: number}) on its side, as the squad does it.
 
@@ -208,6 +221,10 @@ def validate():
         if len(merges(i)[1]) < 2:
             raise ValueError("layout %d makes fewer than two merges when its blocks are shot in order" % i)
         for r in rows(i):
+            # Far enough that the first enemies reach it while the squad is still a few steps short of it.
+            if r.kind in ("barrel", "grinder") and r.z < first_meeting_z(i) + KILL_ZONE_LEAD:
+                raise ValueError("layout %d: a %s at z %.1f is passed before the first enemies reach it (z %.1f)"
+                                 % (i, r.kind, r.z, first_meeting_z(i) + KILL_ZONE_LEAD))
             if r.kind == "hex" and abs(r.x) < 1.0:
                 raise ValueError("layout %d: a hex block at x %.2f stands in the squad's way" % (i, r.x))
 
