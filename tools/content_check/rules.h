@@ -12,6 +12,11 @@ void CheckLayoutCount(RuleContext& c);
 void CheckLayoutNumber(RuleContext& c);
 void CheckObstacles(RuleContext& c);
 
+// rules_layouts.cpp: what the obstacle layouts place, the captives' numbers, the kill zones.
+void CheckLayoutPlaces(RuleContext& c);
+void CheckLayoutNumbers(RuleContext& c);
+void CheckKillZones(RuleContext& c);
+
 // rules_stages.cpp: stages, their finale targets and environments.
 void CheckStages(RuleContext& c);
 void CheckJumpPoints(RuleContext& c);

@@ -1,9 +1,11 @@
-"""The twenty obstacle layouts: each paints its own road markings and number and places its obstacles."""
+"""The twenty obstacle layouts: each paints its own road markings and number and places the obstacles of its
+table (layout_table.py)."""
 
 from builders import instance, obj, part
 from health_blocks import barrel, hex_with_captive
 from measures import STAGES, stage_of_layout
-from props_obstacles import layout_props
+from layout_table import rows, validate
+from props_obstacles import chest_at, grinder_at, gun_block_at
 
 LAYOUT_COUNT = 20
 PAINTS = ["road_edge", "gold", "stickman_bullet", "hex_block", "enemy_red"]
@@ -52,47 +54,31 @@ def diamond(z, paint, name):
                                part("Diamond Core", "box", "road", (0, 0.012, z), (0.6, 0.02, 0.6), rot=(0, 45, 0))])
 
 
-# Something to shoot at before there are enemies and obstacles: beside the squad's line (x = 0) in
-# the first third of the stage, clear of the roadside cones, none hiding another from the camera.
+# Something to shoot at while the first blocks come into view: beside the squad's line before the first
+# beat (so no block stands between the gun and them), clear of the roadside cones, none hiding another.
 PRACTICE_TARGETS = {
-    1: [("prop_target", "Target Near Left", (-2.3, 0, 13), (0, 8, 0)),
-        ("prop_crate_stack", "Crates Right", (2.2, 0, 17.5), (0, -6, 0)),
-        ("prop_target", "Target Far Left", (-2.1, 0, 27), (0, 6, 0))],
-}
-
-
-# Hex blocks (x, z, captive number, shots) and barrels (x, z, shots) in the order the squad meets them.
-# Shot open in that order against a leader numbered 2, the captives make merges: a captive joins on
-# its block's side of the row (x >= 0 is the right), so equal numbers meet their inner neighbour.
-HEX, BARREL = "hex", "barrel"
-OBSTACLES = {
-    # 2 -> 4 -> 8, then 2 beside the 8, 2 on the left, and a 2 that merges with the first into a 4.
-    1: [(HEX, 1.6, 34, 2, 2), (HEX, -1.6, 46, 4, 3), (BARREL, 1.8, 56, 3), (HEX, 1.6, 64, 2, 2),
-        (HEX, -1.6, 72, 2, 2), (HEX, 1.6, 80, 2, 2)],
-    # 2 -> 4; a 2 beside it; a third 2 chains: 2 + 2 = 4 beside the 4, 4 + 4 = 8. Then 1 + 1 = 2, 2 + 2 = 4.
-    2: [(HEX, 1.6, 24, 2, 2), (HEX, 1.6, 38, 2, 2), (HEX, 1.6, 52, 2, 3), (BARREL, -1.8, 62, 3),
-        (HEX, -1.6, 72, 1, 1), (HEX, -1.6, 84, 1, 1), (HEX, -1.6, 96, 2, 2)],
-    # Doubling at the centre: 2 -> 4 -> 8 -> 16 -> 32, from both sides.
-    3: [(HEX, -1.6, 24, 2, 2), (HEX, 1.6, 36, 4, 3), (HEX, -1.6, 50, 8, 4), (BARREL, 1.8, 62, 4),
-        (HEX, 1.6, 76, 16, 5)],
-    # 2 -> 4 -> 8 -> 16; a right wing 2, 2 + 2 = 4, 4 + 4 = 8 beside the 16; 16 + 16 = 32 from the left.
-    4: [(HEX, 1.6, 24, 2, 2), (HEX, 1.6, 38, 4, 3), (BARREL, -1.8, 50, 3), (HEX, -1.6, 60, 8, 4),
-        (HEX, 1.6, 76, 2, 2), (HEX, 1.6, 90, 2, 2), (HEX, 1.6, 104, 4, 3), (HEX, -1.6, 118, 16, 5)],
-    # 1, then 1 + 1 = 2 chains into 2 + 2 = 4 at the centre; then 8, 16, 32, 64, 128.
-    5: [(HEX, -1.6, 24, 1, 1), (HEX, -1.6, 34, 1, 1), (HEX, 1.6, 48, 4, 3), (BARREL, 1.8, 60, 4),
-        (HEX, 1.6, 72, 8, 4), (HEX, -1.6, 88, 16, 5), (HEX, 1.6, 104, 32, 6), (HEX, -1.6, 120, 64, 6)],
+    1: [("prop_target", "Target Near Left", (-2.3, 0, 6.5), (0, 8, 0)),
+        ("prop_crate_stack", "Crates Right", (2.2, 0, 8.5), (0, -6, 0)),
+        ("prop_target", "Target Far Left", (-2.1, 0, 10.5), (0, 6, 0))],
 }
 
 
 def obstacles(i):
+    """Layout i's obstacles from its table, in the order the squad meets them."""
     placed = []
-    for k, o in enumerate(OBSTACLES.get(i, [])):
-        if o[0] == HEX:
-            _, x, z, number, shots = o
-            placed.append(hex_with_captive("Hex %d" % k, (x, 0, z), number, shots, uid="l%d_%d" % (i, k)))
+    for k, r in enumerate(rows(i)):
+        name = "%s %02d" % (r.kind.capitalize(), k)
+        pos = (r.x, 0, r.z)
+        if r.kind == "hex":
+            placed.append(hex_with_captive(name, pos, r.value, r.shots, uid="l%d_%d" % (i, k)))
+        elif r.kind == "barrel":
+            placed.append(barrel(name, pos, r.shots))
+        elif r.kind == "grinder":
+            placed.append(grinder_at(name, pos, r.shots, r.value))
+        elif r.kind == "chest":
+            placed.append(chest_at(name, pos, r.shots))
         else:
-            _, x, z, shots = o
-            placed.append(barrel("Barrel %d" % k, (x, 0, z), shots))
+            placed.append(gun_block_at(name, pos))
     return placed
 
 
@@ -142,9 +128,6 @@ def layout(i):
     targets = [instance(t, name, pos=pos, rot=rot) for t, name, pos, rot in PRACTICE_TARGETS.get(i, [])]
     if targets:
         children.append(obj("Targets", children=targets))
-    props = layout_props(i)
-    if props:
-        children.append(props)
     blocks = obstacles(i)
     if blocks:
         children.append(obj("Obstacles", children=blocks))
@@ -152,4 +135,5 @@ def layout(i):
 
 
 def obstacle_layouts():
+    validate()
     return obj("Obstacle Layouts", id="layouts", children=[layout(i) for i in range(1, LAYOUT_COUNT + 1)])

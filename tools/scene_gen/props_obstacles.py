@@ -1,5 +1,5 @@
-"""The rolling grinder, the treasure chest and the gun block: their templates and where layouts 1 to 5
-place them; and the tiled road piece every stage lays its surface with."""
+"""The rolling grinder, the treasure chest and the gun block: their templates and how a layout places them;
+and the tiled road piece every stage lays its surface with."""
 
 from builders import box_collider, comp, event, instance, obj, part, ref, tween, vec
 from guns import burst
@@ -172,38 +172,18 @@ def tiled_road(name, length, centre_z, width, tile_length):
 
 # ---- placement in the layouts --------------------------------------------------------------------
 
-# Layout -> (template, name, x, z, overrides). z runs along the road from the squad's start; grinders
-# stand off the squad's line so it runs past them, chests and gun blocks toward the edges.
-PLACEMENTS = {
-    1: [("obstacle_gun_block", "Gun Block", 2.55, 22.0, {}),
-        ("obstacle_chest", "Chest", 1.9, 40.0, {"ChestController._health": 3}),
-        ("obstacle_grinder", "Grinder", -1.6, 58.0, {"RollingGrander.targetPosMoveSpeed": 1.2,
-                                                     "RollingGrander._multiplierHealth": 3})],
-    2: [("obstacle_gun_block", "Gun Block", -2.55, 20.0, {}),
-        ("obstacle_grinder", "Grinder", 1.6, 36.0, {"RollingGrander.targetPosMoveSpeed": 1.5,
-                                                    "RollingGrander._multiplierHealth": 4}),
-        ("obstacle_chest", "Chest", -1.9, 64.0, {"ChestController._health": 4})],
-    3: [("obstacle_chest", "Chest", 1.9, 30.0, {"ChestController._health": 4}),
-        ("obstacle_gun_block", "Gun Block", -2.55, 48.0, {}),
-        ("obstacle_grinder", "Grinder", -1.5, 76.0, {"RollingGrander._multiplierHealth": 5})],
-    4: [("obstacle_gun_block", "Gun Block", 2.55, 24.0, {}),
-        ("obstacle_grinder", "Grinder", 1.4, 42.0, {"RollingGrander.targetPosMoveSpeed": 2.0,
-                                                    "RollingGrander._multiplierHealth": 4}),
-        ("obstacle_chest", "Chest", -1.9, 70.0, {"ChestController._health": 5}),
-        ("obstacle_grinder", "Grinder Far", -1.4, 98.0, {"RollingGrander.targetPosMoveSpeed": 1.0,
-                                                         "RollingGrander._multiplierHealth": 6})],
-    5: [("obstacle_chest", "Chest", -1.9, 34.0, {"ChestController._health": 4}),
-        ("obstacle_gun_block", "Gun Block", 2.55, 52.0, {}),
-        ("obstacle_grinder", "Grinder", 0.0, 80.0, {"RollingGrander.targetPosMoveSpeed": 1.5,
-                                                    "RollingGrander._multiplierHealth": 5}),
-        ("obstacle_chest", "Chest Far", 1.9, 112.0, {"ChestController._health": 6})],
-}
+def grinder_at(name, pos, shots, slide):
+    """A grinder opening on its `shots`-th hit; once open it slides `slide` units a second (0: stays)."""
+    return instance("obstacle_grinder", name, pos=pos, overrides={"RollingGrander.targetPosMoveSpeed": slide,
+                                                                  "RollingGrander._multiplierHealth": shots})
 
 
-def layout_props(i):
-    """The grinders, chests and gun blocks of layout i, as one object (None when it has none)."""
-    items = [instance(t, name, pos=(x, 0, z), overrides=over or None) for t, name, x, z, over in PLACEMENTS.get(i, [])]
-    return obj("Props", children=items) if items else None
+def chest_at(name, pos, hits):
+    return instance("obstacle_chest", name, pos=pos, overrides={"ChestController._health": hits})
+
+
+def gun_block_at(name, pos):
+    return instance("obstacle_gun_block", name, pos=pos)
 
 
 def obstacle_template_makers():

@@ -1,0 +1,238 @@
+"""What the twenty obstacle layouts place along their roads: one row of numbers and one line of beats each.
+
+A layout is a line of beats, evenly spread from just after the start line to just before the path end, so
+something worth shooting comes into view every few seconds. Each beat is one token or two joined by "+"
+(two things side by side: the player has time for one of them). A token is SIDE:THING:
+
+    SIDE   L or R: the left or right half of the road (a captive joins the row on its block's side)
+    hN     a hex block holding a captive numbered N (a power of two)
+    h=     a hex block whose captive merges: numbered like the member it will stand beside when the blocks
+           before it were shot in order (the outermost on its side, or the leader when that side is empty)
+    B      a rolling barrel: a kill zone for enemies for a moment when it bursts
+    G      a rolling grinder that stays where it opens; S one that slides across the road once open
+    C      a treasure chest
+    W      a gun block (scenery: a spinning gun on its stand, nothing to shoot)
+
+Tuning, per layout (the row of numbers in PLANS):
+    reach      how far from the squad's line the hex blocks stand (x); nearer is easier to hit
+    hex        (shots for a captive numbered 1, extra shots per doubling of the captive): harder = more
+    barrel     shots that burst a barrel
+    grinder    shots that open a grinder
+    chest      hits that open a chest
+Harder: more shots, fewer or smaller captives, fewer barrels and grinders. Easier: the reverse. The beats
+stay evenly spread whatever their number, so adding or removing a beat changes the pace a little.
+"""
+
+from collections import namedtuple
+
+from enemies import spawner_depth
+from measures import STAGES, stage_of_layout
+
+Plan = namedtuple("Plan", "reach hex barrel grinder chest slide beats")
+
+# The first beat stands this far past the squad's start, the last this far before its path end.
+FIRST_BEAT_Z = 12.0
+LAST_BEAT_MARGIN = 8.0
+# The longest a player should wait between two things worth shooting, in seconds of the squad's run.
+MAX_GAP_SECONDS = 3.4
+# Barrels and grinders stand at least this far beyond where the first enemy meets the squad.
+KILL_ZONE_LEAD = 4.0
+
+# Where things other than hex blocks stand across the road, by kind (|x|). The squad runs along x = 0;
+# everything solid keeps clear of it and stays on the road (the content checker holds both).
+SIDE_X = {"B": 1.8, "G": 1.85, "S": 1.85, "C": 1.9, "W": 2.4}
+
+PLANS = {
+    # Barrels and grinders stand in the second half of every road, where the enemies run while the squad is
+    # still short of them. Teaching: big captives near the squad's line, few shots, barrels in front of
+    # the first enemy waves.
+    1: Plan(1.2, (1.5, 0.5), 1, 2, 3, 1.2,
+            "R:h= L:h= R:h= L:h2+R:W L:h= R:B R:h4 R:B L:h= L:C+R:G"),
+    2: Plan(1.2, (1.5, 0.5), 2, 2, 3, 1.5,
+            "L:h= R:h= R:h2 L:h2+R:W L:h= L:B R:h= R:B L:C L:h= R:h2+L:G"),
+    3: Plan(1.3, (1.5, 0.6), 2, 3, 4, 1.5,
+            "R:h= L:h2 R:h= L:h=+R:W L:h2 R:h2 L:B R:h= R:B L:G+R:C L:h= R:B"),
+    # Choices appear: a chest beside a captive, a barrel now or the next one later.
+    4: Plan(1.5, (2.0, 0.7), 2, 3, 4, 2.0,
+            "R:h= L:h2 L:h=+R:C R:h2 L:h2 L:h=+R:W R:h= R:B R:h2 L:G R:B L:S L:h2+R:C L:B"),
+    5: Plan(1.5, (2.0, 0.8), 3, 4, 5, 1.5,
+            "L:h= R:h2 L:h2 L:h=+R:C R:h= R:h2 L:h2 R:B R:S L:B L:h= R:B+L:W R:C+L:B R:G"),
+    6: Plan(1.6, (2.0, 0.8), 3, 4, 5, 1.8,
+            "R:h2 L:h= L:h2 R:h=+L:C R:h2 L:h= L:h2+R:C R:G L:h= L:B R:S R:B R:h=+L:W L:B"),
+    # The long road: more enemies each level, so more barrels and grinders, tougher blocks.
+    7: Plan(1.6, (2.0, 0.8), 3, 4, 5, 1.5,
+            "L:h= R:h2 R:h= L:h2+R:C L:h= R:h2 R:h2 L:h2+R:W L:B L:h= R:G L:B R:h= R:B L:S R:h2 L:B+R:C"),
+    8: Plan(1.6, (2.5, 0.8), 3, 4, 6, 2.0,
+            "R:h= L:h2 R:h2 R:h= L:h= L:h2+R:W R:h2 L:h= L:B R:h=+L:C L:G+R:C R:B L:h2 L:S R:B R:h2 L:B"),
+    9: Plan(1.7, (2.5, 0.9), 4, 5, 6, 2.0,
+            "L:h2 R:h= L:h2 R:h2+L:C R:h= L:h= L:h2+R:W R:h2 R:B L:h= L:G L:h2+R:C R:B R:h= R:S L:h= L:B"),
+    10: Plan(1.7, (2.5, 1.0), 4, 5, 7, 2.0,
+             "R:h= L:h2 R:h2 R:h=+L:C L:h= R:h2 L:h2 L:h=+R:C L:B+R:W R:h= L:S R:B L:h2 R:G L:B L:h2 R:B"),
+    11: Plan(1.8, (2.5, 1.0), 4, 5, 7, 2.5,
+             "L:h2 L:h= R:h2 R:h2+L:C R:h= L:h2 R:h=+L:W L:h= R:B L:h2+R:C L:G L:B R:h2 R:S R:B R:h= L:B"),
+    12: Plan(1.8, (3.0, 1.0), 4, 6, 7, 2.5,
+             "R:h2 L:h= R:h2 L:h2 R:h= L:h2+R:W R:h2 L:h=+R:C L:B L:h2 L:S+R:C L:B R:h= R:G R:B R:h2 L:B"),
+    13: Plan(1.8, (3.0, 1.0), 5, 6, 8, 2.5,
+             "L:h2 R:h2 L:h=+R:C L:h2 R:h= L:h2+R:h2 L:h= L:B R:B R:h=+L:W R:G L:S R:B R:h2+L:C L:B R:B"),
+    14: Plan(1.9, (3.0, 1.2), 5, 6, 8, 3.0,
+             "R:h2 L:h= L:h2+R:C R:h= R:h2 L:h2+R:h2 L:h= R:B L:h2 L:G L:B R:h=+L:C R:S R:B+L:W R:h2 L:B"),
+    15: Plan(1.9, (3.0, 1.2), 5, 7, 8, 3.0,
+             "L:h2 R:h2 L:h= L:h2 R:h= R:h2 L:h=+R:C L:h2 R:B R:h2+L:W R:G+L:C L:B R:h= L:S R:B L:h2 L:B"),
+    16: Plan(1.9, (3.5, 1.2), 5, 7, 9, 3.0,
+             "R:h2 L:h2 R:h=+L:C L:h= R:h2 L:h2+R:W R:h= R:h2+L:C L:B L:h= R:B R:S L:h2 L:G L:B R:h2 R:B"),
+    17: Plan(2.0, (3.5, 1.3), 6, 7, 9, 3.0,
+             "L:h2 R:h2 L:h=+R:C R:h= R:h2 L:h2+R:W L:h= R:B R:h2+L:C L:G L:B R:h= R:S L:B L:h2 R:B"),
+    18: Plan(2.0, (3.5, 1.3), 6, 8, 10, 3.5,
+             "R:h2 L:h= R:h2 R:h= L:h2 L:h2+R:h2 L:h= L:B L:h2 L:S+R:C R:B R:h=+L:C R:G R:B+L:W L:h2 R:B"),
+    19: Plan(2.0, (4.0, 1.3), 6, 8, 10, 3.5,
+             "L:h2 R:h2 L:h=+R:C R:h= R:h2 L:h2+R:W L:h= L:h2+R:C R:B R:h= L:B L:S R:h2 R:B R:G L:h2 L:B"),
+    # The last layout ends the authored run: the hardest blocks, the fewest helpers.
+    20: Plan(2.0, (4.0, 1.5), 7, 9, 12, 3.5,
+             "R:h2 L:h2 L:h=+R:C R:h= R:h2 L:h= R:h2 L:h2+R:C R:B L:h= L:S L:B+R:W L:h2 R:B R:G R:h= L:B"),
+}
+
+LEADER = 2  # every squad starts with a leader numbered 2
+
+Row = namedtuple("Row", "kind x z value shots")  # value: a captive's number, a grinder's slide speed
+
+
+def shots_for_captive(plan, number):
+    """Bigger captives take more shots: the plan's base plus its extra per doubling, rounded half up."""
+    base, per_doubling = plan.hex
+    return max(1, int(base + per_doubling * (number.bit_length() - 1) + 0.5))
+
+
+def _token_row(plan, token, z, where, row):
+    side, _, thing = token.partition(":")
+    if side not in ("L", "R") or not thing:
+        raise ValueError("%s: token %r is not SIDE:THING" % (where, token))
+    sign = -1.0 if side == "L" else 1.0
+    kind = thing[0]
+    if kind == "h":
+        number = _beside(row, sign > 0) if thing == "h=" else int(thing[1:])
+        if number < 1 or number & (number - 1):
+            raise ValueError("%s: captive %d is not a power of two" % (where, number))
+        return Row("hex", sign * plan.reach, z, number, shots_for_captive(plan, number))
+    if len(thing) != 1 or kind not in SIDE_X:
+        raise ValueError("%s: unknown thing %r" % (where, thing))
+    x = sign * SIDE_X[kind]
+    if kind == "B":
+        return Row("barrel", x, z, None, plan.barrel)
+    if kind in "GS":
+        return Row("grinder", x, z, plan.slide if kind == "S" else 0.0, plan.grinder)
+    if kind == "C":
+        return Row("chest", x, z, None, plan.chest)
+    return Row("gun", x, z, None, None)
+
+
+def _beside(row, right):
+    """The number a joiner on that side would stand beside: the outermost member there, or the leader."""
+    step = 1 if right else -1
+    return row[max((s for s in row if s * step >= 0), key=lambda s: s * step)]
+
+
+def beat_zs(i, count):
+    """Where layout i's beats stand: evenly from the first beat to the last, in units along the road."""
+    last = STAGES[stage_of_layout(i)]["length"] - LAST_BEAT_MARGIN
+    if count == 1:
+        return [FIRST_BEAT_Z]
+    step = (last - FIRST_BEAT_Z) / (count - 1)
+    return [round(FIRST_BEAT_Z + k * step, 2) for k in range(count)]
+
+
+def rows(i):
+    """Layout i's rows in the order the squad meets them."""
+    plan = PLANS[i]
+    beats = plan.beats.split()
+    out = []
+    row = {0: LEADER}  # the squad's row as the captives before this one left it
+    for k, (beat, z) in enumerate(zip(beats, beat_zs(i, len(beats)))):
+        for token in beat.split("+"):
+            r = _token_row(plan, token, z, "layout %d beat %d" % (i, k + 1), row)
+            if r.kind == "hex":
+                join(row, r.value, r.x >= 0)
+            out.append(r)
+    return out
+
+
+def squad_speed(i):
+    stage = STAGES[stage_of_layout(i)]
+    return stage["length"] / stage["duration"]
+
+
+def longest_wait(i):
+    """The longest run, in seconds, between two beats with something to shoot. The first beat is in view
+    from the start line."""
+    zs = sorted({r.z for r in rows(i) if r.kind != "gun"})
+    gaps = [b - a for a, b in zip(zs, zs[1:])]
+    return max(gaps) / squad_speed(i)
+
+
+def first_meeting_z(i, bonus=0.75):
+    """Where the first enemy, released from the spawner as the run starts, meets the squad on layout i's road.
+    A barrel or grinder short of it is passed before any enemy gets there."""
+    stage = STAGES[stage_of_layout(i)]
+    speed = stage["length"] / (stage["duration"] - 1)
+    return speed * spawner_depth(stage["length"], stage["duration"]) / (2 * speed + bonus)
+
+
+def join(row, number, right, made=None):
+    """A captive numbered `number` joins the row ({slot: number}) on its side, as the squad does it.
+
+    It takes the first free slot beyond the outermost member on its side, steps inward over empty slots
+    and merges with an equal inner neighbour; the merged stickman is tested again, so merges chain toward
+    the centre. The numbers the merges make are appended to `made`."""
+    step = 1 if right else -1
+    slot = step * (1 + len([s for s in row if s * step > 0]))
+    row[slot] = number
+    while slot != 0:
+        inner = slot - step
+        if inner not in row:
+            row[inner] = row.pop(slot)
+        elif row[inner] == row[slot]:
+            row[inner] = 2 * row.pop(slot)
+            if made is not None:
+                made.append(row[inner])
+        else:
+            break
+        slot = inner
+
+
+def merges(i):
+    """The row and merges of layout i when every block is shot open in the order the squad meets them."""
+    row, made = {0: LEADER}, []
+    for r in rows(i):
+        if r.kind == "hex":
+            join(row, r.value, r.x >= 0, made)
+    return row, made
+
+
+def validate():
+    """Raises ValueError when a layout breaks the pacing, makes no merges or repeats another."""
+    seen = {}
+    for i in sorted(PLANS):
+        plan = PLANS[i]
+        if plan.beats in seen:
+            raise ValueError("layout %d repeats layout %d" % (i, seen[plan.beats]))
+        seen[plan.beats] = i
+        wait = longest_wait(i)
+        if wait > MAX_GAP_SECONDS:
+            raise ValueError("layout %d leaves %.1f s with nothing to shoot (at most %.1f)" % (i, wait, MAX_GAP_SECONDS))
+        if len(merges(i)[1]) < 2:
+            raise ValueError("layout %d makes fewer than two merges when its blocks are shot in order" % i)
+        for r in rows(i):
+            # Far enough that the first enemies reach it while the squad is still a few steps short of it.
+            if r.kind in ("barrel", "grinder") and r.z < first_meeting_z(i) + KILL_ZONE_LEAD:
+                raise ValueError("layout %d: a %s at z %.1f is passed before the first enemies reach it (z %.1f)"
+                                 % (i, r.kind, r.z, first_meeting_z(i) + KILL_ZONE_LEAD))
+            if r.kind == "hex" and abs(r.x) < 1.0:
+                raise ValueError("layout %d: a hex block at x %.2f stands in the squad's way" % (i, r.x))
+
+
+if __name__ == "__main__":
+    validate()
+    for n in sorted(PLANS):
+        row, made = merges(n)
+        captives = [r.value for r in rows(n) if r.kind == "hex"]
+        print("layout %2d: %2d beats, longest wait %.1f s, captives %s, merges %s, row %s" % (
+            n, len(PLANS[n].beats.split()), longest_wait(n), captives, made, [row[s] for s in sorted(row)]))
