@@ -13,6 +13,7 @@
 #include "platform/core/layers.h"
 #include "platform/core/world.h"
 #include "platform/physics/box_collider.h"
+#include "platform/physics/physics_setup.h"
 #include "tests/tools/check_fixture.h"
 #include "tools/content_check/rules.h"
 
@@ -25,11 +26,20 @@ json Ref(const char* id) { return {{"ref", id}}; }
 
 json Box(double size) { return {{"type", "BoxCollider"}, {"fields", {{"size", {size, size, size}}}}}; }
 
+// A stickman carries its gun (a shooter with a barrel) on a child.
+json Gun() {
+  return {{"name", "Gun"},
+          {"components", {{{"type", "StickmanShooter"}, {"id", "gun"}, {"fields", {{"barrel", Ref("barrel")}}}}}},
+          {"children", {{{"name", "Barrel"}, {"id", "barrel"}}}}};
+}
+
 json StickmanTemplate(int n) {
   return {{"template", "stickman_" + std::to_string(n)},
           {"object", {{"name", "Stickman " + std::to_string(n)}, {"layer", "Stickman"},
                       {"components", {{{"type", "StickmanController"},
-                                       {"fields", {{"_headNumber", n}, {"_inStickmanGroup", true}}}}}}}}};
+                                       {"fields", {{"_headNumber", n}, {"_inStickmanGroup", true},
+                                                   {"_stickmanShooter", Ref("gun")}}}}}},
+                      {"children", {Gun()}}}}};
 }
 
 // The fixture with a playable first layout: squad 0 (road z 0..40 along x = 0) leads with a 2 and merges up
@@ -48,7 +58,9 @@ class LayoutFixture {
     Entry(scene_, "Squads/Squad 0/Leader")["instance"] = "stickman_2";
     json hit = {{"name", "Hit"}, {"tag", "hex"}, {"components", {Box(1.0)}}};
     json captive = {{"name", "Captive"}, {"id", "captive"},
-                    {"components", {{{"type", "StickmanController"}, {"fields", {{"_headNumber", 2}}}}}}};
+                    {"components", {{{"type", "StickmanController"},
+                                     {"fields", {{"_headNumber", 2}, {"_stickmanShooter", Ref("gun")}}}}}},
+                    {"children", {Gun()}}};
     json hex = {{"name", "Hex"}, {"position", {1.5, 0, 20}},
                 {"components", {{{"type", "HexControl"}, {"fields", {{"_stickman", Ref("captive")}}}}}},
                 {"children", {hit, captive}}};
@@ -252,6 +264,7 @@ TEST(LayoutRules, KillZonesAreClosedTriggersOnTheLayerTheEnemiesProbe) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     tf::World w;
+    tf::InstallPhysics(w);
     tf::SceneObject* root = w.CreateObject("Level");
     tf::SceneObject* enemy = w.CreateObject("Enemy", root);
     auto* probe = w.AddComponent<EnemyController>(*enemy);
