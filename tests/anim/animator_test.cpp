@@ -411,6 +411,24 @@ TEST_F(AnimatorTest, BrokenControllersAreReportedAndStillUsable) {
   }
 }
 
+TEST_F(AnimatorTest, RebuildOverALargerControllerKnowsOnlyTheNewStates) {
+  Animator& a = Make();  // idle, run, getHit, death
+  LogCapture log;
+  a.states = {S("death", 1, false), S("run", 0.5f, true)};
+  a.transitions = {T("run", "death", "death")};
+  a.defaultState = "run";
+  a.Rebuild();
+  EXPECT_TRUE(log.Lines().empty()) << "names of the old controller are no duplicates of the new";
+  EXPECT_EQ(a.StateId("death"), 0);
+  EXPECT_EQ(a.StateId("run"), 1);
+  EXPECT_EQ(a.StateId("idle"), -1);
+  EXPECT_EQ(a.StateId("getHit"), -1);
+  EXPECT_EQ(a.CurrentStateName(), "run");
+  a.SetTrigger("death");
+  Frames(1);
+  EXPECT_EQ(a.CurrentStateName(), "death");
+}
+
 TEST_F(AnimatorTest, EmptyAnimatorReadsAsNoState) {
   LogCapture log;
   SceneObject* o = world.CreateObject("empty");
@@ -465,7 +483,7 @@ TEST_F(AnimatorTest, ControllerIsReadFromContentFields) {
   EXPECT_FLOAT_EQ(a->NormalizedTime(), 1.0f);
 
   const Json bad = Json::parse(R"([{"name": "idle", "lenght": 1}])");
-  std::vector<AnimatorState> states;
+  decltype(Animator::states) states;  // the field's own type: its reader writes into one
   EXPECT_FALSE(t.FindField("states")->read(bad, &states, r));
   ASSERT_EQ(r.errors.size(), 1u);
   EXPECT_EQ(r.errors[0], "unknown field of AnimatorState");
