@@ -102,7 +102,7 @@ class Animator : public Component {
   AnimatorGraph graph_;
   PoolVector<std::uint8_t> triggerSet_;  // by local trigger index
   PoolVector<Hook> hooks_;
-  PoolVector<int> reportedUnknown_;      // trigger ids already logged as unknown
+  PoolVector<int> reportedUnknown_;       // trigger ids already logged as unknown
   double progress_ = 0;                   // unwrapped normalised time
   double stateTime_ = 0;
   int current_ = -1;

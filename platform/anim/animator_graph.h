@@ -24,11 +24,11 @@ class AnimatorGraph {
     bool toSelf = false;  // from-any-state only: may restart the state it leads to
   };
 
-  // Compiles the authored controller. Content errors are logged once here, naming `where` (its path
-  // is only spelled out for an error), and the offending piece is dropped or replaced by a usable
+  // Compiles the authored controller. Content errors are logged once here, naming the owner's path
+  // (spelled out only for an error), and the offending piece is dropped or replaced by a usable
   // value. Reuses its own storage: a rebuild allocates nothing from the heap.
   void Build(const PoolVector<AnimatorState>& states, const PoolVector<AnimatorTransition>& transitions,
-             std::string_view defaultState, const SceneObject& where);
+             std::string_view defaultState, const SceneObject& owner);
 
   bool Empty() const { return states_.empty(); }
   int StateCount() const { return static_cast<int>(states_.size()); }

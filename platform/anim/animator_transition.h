@@ -9,10 +9,10 @@ namespace tf {
 
 struct AnimatorTransition {
   TF_RECORD(AnimatorTransition)
-  PoolString from;           // state name; ignored when fromAnyState
+  PoolString from;            // state name; ignored when fromAnyState
   bool fromAnyState = false;  // checked before the current state's own transitions
   PoolString to;
-  PoolString trigger;        // empty: no trigger needed
+  PoolString trigger;         // empty: no trigger needed
   float exitTime = -1;        // normalised time the state must have reached; negative: none
   // Lets a from-any-state transition restart the state it leads to. Transitions authored from a
   // state to itself always may.

@@ -49,6 +49,7 @@ struct Pools {
   FreeNode* heads[kClasses] = {};
   FreeNode* largeHeads[kLastLargeOctave - kFirstLargeOctave + 1][kStepsPerOctave] = {};
   ChunkHeader* lastChunk = nullptr;
+  ChunkHeader* lastLarge = nullptr;  // every large block, free or not, chained as the chunks are
   std::size_t chunks = 0;
 };
 
@@ -88,7 +89,10 @@ void* PoolAllocator::Allocate(std::size_t size) {
       return n;
     }
     ++p.chunks;
-    return ::operator new(block);
+    auto* header = static_cast<ChunkHeader*>(::operator new(sizeof(ChunkHeader) + block));
+    header->previous = p.lastLarge;
+    p.lastLarge = header;
+    return header + 1;
   }
   const std::size_t c = ClassOf(size);
   if (!p.heads[c]) {
