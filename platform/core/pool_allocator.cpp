@@ -63,9 +63,10 @@ std::size_t ClassOf(std::size_t size) { return (size + kGranule - 1) / kGranule 
 // For size > kMaxPooled: the octave (2^(octave-1) < size <= 2^octave), the step within it and the
 // block size of that class. False when the size is beyond the largest class.
 bool LargeClassOf(std::size_t size, int& octave, int& step, std::size_t& block) {
-  octave = 0;
-  while ((std::size_t{1} << octave) < size) ++octave;
-  if (octave > kLastLargeOctave) return false;
+  int o = kFirstLargeOctave;
+  while ((std::size_t{1} << o) < size) ++o;
+  if (o > kLastLargeOctave) return false;
+  octave = o;
   const std::size_t stepBytes = (std::size_t{1} << octave) / 2 / kStepsPerOctave;
   const std::size_t low = std::size_t{1} << (octave - 1);
   step = static_cast<int>((size - low + stepBytes - 1) / stepBytes) - 1;

@@ -43,6 +43,28 @@ TEST(Pool, BlocksOfEverySizeAreUsableAndComeBackWithoutTheHeap) {
   PoolAllocator::Free(h, huge);
 }
 
+TEST(Pool, AFreedBlockServesSizesOfItsOwnClassAndNeverALargerOne) {
+  struct Case {
+    std::size_t freed, asked;
+    bool reused;
+  };
+  const Case cases[] = {
+      {24, 32, true},        {32, 33, false},        // small classes: 16 bytes apart
+      {9216, 8193, true},    {9216, 9217, false},    // the first eighth of the octave above 8 KiB
+      {16384, 15361, true},  {16384, 16385, false},  // its last eighth, and the next octave
+      {65584, 73728, true},  {73728, 73729, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.freed) + " then " + std::to_string(c.asked));
+    void* freed = PoolAllocator::Allocate(c.freed);
+    PoolAllocator::Free(freed, c.freed);
+    void* asked = PoolAllocator::Allocate(c.asked);
+    EXPECT_EQ(asked == freed, c.reused);
+    static_cast<unsigned char*>(asked)[c.asked - 1] = 1;
+    PoolAllocator::Free(asked, c.asked);
+  }
+}
+
 TEST(Pool, PooledStringsAndListsConvertAndCompareLikeStandardOnes) {
   const std::string standard = "a name longer than the short-string buffer";
   PoolString s = standard;
