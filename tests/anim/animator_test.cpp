@@ -250,6 +250,14 @@ TEST_F(AnimatorTest, HooksRunExitBeforeEnterInTheAnimatorUpdate) {
   a.SetTrigger("getHit");
   Frames(1);
   EXPECT_EQ(log, (std::vector<std::string>{"exit run", "enter getHit"}));
+
+  // Hooks added by code outlive a rebuild of the controller (only content-named ones are replaced).
+  a.Rebuild();
+  log.clear();
+  Frames(1);
+  a.SetTrigger("getHit");
+  Frames(1);
+  EXPECT_EQ(log, (std::vector<std::string>{"enter idle", "exit idle", "enter getHit"}));
 }
 
 // The enemy's hit-reaction hold: the hook finds a component on the animator's object.
