@@ -24,7 +24,7 @@ void Animator::OnDisable() {
 }
 
 void Animator::Rebuild() {
-  graph_.Build(states, transitions, defaultState, Owner().Path());
+  graph_.Build(states, transitions, defaultState, Owner());
   built_ = true;
   triggerSet_.assign(static_cast<std::size_t>(graph_.TriggerCount()), 0);
   current_ = graph_.DefaultState();
@@ -38,7 +38,7 @@ void Animator::Rebuild() {
 void Animator::AttachContentHooks() {
   hooks_.erase(std::remove_if(hooks_.begin(), hooks_.end(), [](const Hook& h) { return h.fromContent; }), hooks_.end());
   for (const AnimatorState& s : states) {
-    for (const std::string& name : s.hooks) {
+    for (const PoolString& name : s.hooks) {
       AnimatorStateHook* hook = StateHookTypes::Find(name);
       if (!hook) {
         AnimError({"unknown state hook \"", name, "\" on state \"", s.name, "\", ", Owner().Path()});
@@ -96,8 +96,8 @@ bool Animator::IsTriggerSet(int triggerId) const {
 
 // ---- state ------------------------------------------------------------------------------------------
 
-const std::string& Animator::CurrentStateName() const {
-  static const std::string kNone;
+const PoolString& Animator::CurrentStateName() const {
+  static const PoolString kNone;
   EnsureBuilt();
   return current_ >= 0 ? graph_.StateName(current_) : kNone;
 }
@@ -137,7 +137,7 @@ void Animator::AddStateHook(std::string_view stateName, AnimatorStateHook* hook)
   const int id = graph_.FindState(stateName);
   if (id < 0)
     AnimError({"state hook for unknown state \"", stateName, "\", ", Owner().Path()});
-  hooks_.push_back({std::string(stateName), id, hook, false});
+  hooks_.push_back({PoolString(stateName), id, hook, false});
 }
 
 void Animator::RemoveStateHook(AnimatorStateHook* hook) {

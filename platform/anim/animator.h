@@ -30,9 +30,10 @@ class AnimatorSystem;
 class Animator : public Component {
   TF_COMPONENT(Animator, Component)
  public:
-  std::vector<AnimatorState> states;
-  std::vector<AnimatorTransition> transitions;
-  std::string defaultState;  // empty: the first state
+  // Pooled, like everything an animator holds: animators come with every enemy and stickman clone.
+  PoolVector<AnimatorState> states;
+  PoolVector<AnimatorTransition> transitions;
+  PoolString defaultState;  // empty: the first state
   float speed = 1;           // playback rate of every state
 
   static void Declare(TypeBuilder<Animator>& t);
@@ -49,7 +50,7 @@ class Animator : public Component {
 
   // ---- state ----
   // Empty name and id -1 when the controller has no states.
-  const std::string& CurrentStateName() const;
+  const PoolString& CurrentStateName() const;
   int CurrentStateId() const;
   // 0 to 1 through the current state: wrapped for looping states, held at 1 for the others.
   float NormalizedTime() const;
@@ -79,7 +80,7 @@ class Animator : public Component {
  private:
   friend class AnimatorSystem;
   struct Hook {
-    std::string state;
+    PoolString state;
     int stateId;
     AnimatorStateHook* hook;
     bool fromContent;  // named by a state's `hooks`: replaced on every rebuild
@@ -95,13 +96,13 @@ class Animator : public Component {
   // The state's enter hooks, then its authored enter events.
   void RunEnter(int state);
   void ReportUnknownTrigger(int triggerId);
-  void SetTriggerFromEvent(std::string name) { SetTrigger(std::string_view(name)); }
-  void ResetTriggerFromEvent(std::string name) { ResetTrigger(std::string_view(name)); }
+  void SetTriggerFromEvent(std::string_view name) { SetTrigger(name); }
+  void ResetTriggerFromEvent(std::string_view name) { ResetTrigger(name); }
 
   AnimatorGraph graph_;
-  std::vector<std::uint8_t> triggerSet_;  // by local trigger index
-  std::vector<Hook> hooks_;
-  std::vector<int> reportedUnknown_;      // trigger ids already logged as unknown
+  PoolVector<std::uint8_t> triggerSet_;  // by local trigger index
+  PoolVector<Hook> hooks_;
+  PoolVector<int> reportedUnknown_;       // trigger ids already logged as unknown
   double progress_ = 0;                   // unwrapped normalised time
   double stateTime_ = 0;
   int current_ = -1;

@@ -1,13 +1,13 @@
 // An animator's states and transitions compiled for running: indexes and ids instead of names.
 #pragma once
-#include <string>
 #include <string_view>
-#include <vector>
 
 #include "platform/anim/animator_state.h"
 #include "platform/anim/animator_transition.h"
 
 namespace tf {
+
+class SceneObject;
 
 class AnimatorGraph {
  public:
@@ -24,17 +24,18 @@ class AnimatorGraph {
     bool toSelf = false;  // from-any-state only: may restart the state it leads to
   };
 
-  // Compiles the authored controller. Content errors are logged once here, naming `where`, and the
-  // offending piece is dropped or replaced by a usable value.
-  void Build(const std::vector<AnimatorState>& states, const std::vector<AnimatorTransition>& transitions,
-             const std::string& defaultState, std::string_view where);
+  // Compiles the authored controller. Content errors are logged once here, naming the owner's path
+  // (spelled out only for an error), and the offending piece is dropped or replaced by a usable
+  // value. Reuses its own storage: a rebuild allocates nothing from the heap.
+  void Build(const PoolVector<AnimatorState>& states, const PoolVector<AnimatorTransition>& transitions,
+             std::string_view defaultState, const SceneObject& owner);
 
   bool Empty() const { return states_.empty(); }
   int StateCount() const { return static_cast<int>(states_.size()); }
   int DefaultState() const { return default_; }
   int FindState(std::string_view name) const;
   const State& GetState(int s) const { return states_[static_cast<std::size_t>(s)]; }
-  const std::string& StateName(int s) const { return names_[static_cast<std::size_t>(s)]; }
+  const PoolString& StateName(int s) const { return names_[static_cast<std::size_t>(s)]; }
 
   // The transitions to test while in `state`, in priority order: from any state first, then the
   // state's own, each in authored order.
@@ -57,11 +58,17 @@ class AnimatorGraph {
   int GlobalTrigger(int local) const { return triggers_[static_cast<std::size_t>(local)]; }
 
  private:
-  std::vector<State> states_;
-  std::vector<std::string> names_;
-  std::vector<Transition> transitions_;  // from any state first, then grouped by source state
-  std::vector<int> firstOfState_;        // per state (plus one end mark): start of its group
-  std::vector<int> triggers_;
+  struct Resolved {
+    int from;  // -1: any state
+    Transition t;
+  };
+
+  PoolVector<State> states_;
+  PoolVector<PoolString> names_;
+  PoolVector<Transition> transitions_;  // from any state first, then grouped by source state
+  PoolVector<int> firstOfState_;        // per state (plus one end mark): start of its group
+  PoolVector<int> triggers_;
+  PoolVector<Resolved> resolved_;       // build scratch
   int anyCount_ = 0;
   int default_ = -1;
 };

@@ -1,10 +1,8 @@
 // One authored state of an animator: how long it plays, whether it loops, how fast, and what it
 // starts when entered.
 #pragma once
-#include <string>
-#include <vector>
-
 #include "platform/core/component.h"
+#include "platform/core/pool_containers.h"
 #include "platform/core/scene_event.h"
 #include "platform/core/type_info.h"
 
@@ -12,7 +10,7 @@ namespace tf {
 
 struct AnimatorState {
   TF_RECORD(AnimatorState)
-  std::string name;
+  PoolString name;
   float length = 1;  // seconds of one play at speed 1
   bool loop = false;
   float speed = 1;
@@ -21,7 +19,7 @@ struct AnimatorState {
   // inside a cloned tree point at the clone's own components.
   SceneEventList onEnter;
   // Names of registered state hooks (StateHookTypes) told when this state is entered and left.
-  std::vector<std::string> hooks;
+  PoolVector<PoolString> hooks;
 
   static void Declare(TypeBuilder<AnimatorState>& t) {
     t.Field("name", &AnimatorState::name);

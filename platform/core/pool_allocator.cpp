@@ -29,6 +29,11 @@ constexpr std::size_t kGranule = 16;
 constexpr std::size_t kMaxPooled = 8192;
 constexpr std::size_t kClasses = kMaxPooled / kGranule;
 constexpr std::size_t kChunkBytes = 64 * 1024;
+// Larger blocks (a big effect's particle storage) are kept one by one in classes of an eighth of
+// an octave, up to 16 MiB; beyond that they go straight to the heap.
+constexpr int kFirstLargeOctave = 14;  // 8 KiB < size <= 16 KiB
+constexpr int kLastLargeOctave = 24;
+constexpr int kStepsPerOctave = 8;
 
 struct FreeNode {
   FreeNode* next;
@@ -42,7 +47,9 @@ struct ChunkHeader {
 
 struct Pools {
   FreeNode* heads[kClasses] = {};
+  FreeNode* largeHeads[kLastLargeOctave - kFirstLargeOctave + 1][kStepsPerOctave] = {};
   ChunkHeader* lastChunk = nullptr;
+  ChunkHeader* lastLarge = nullptr;  // every large block, free or not, chained as the chunks are
   std::size_t chunks = 0;
 };
 
@@ -53,12 +60,41 @@ Pools& State() {
 
 std::size_t ClassOf(std::size_t size) { return (size + kGranule - 1) / kGranule - 1; }
 
+// For size > kMaxPooled: the octave (2^(octave-1) < size <= 2^octave), the step within it and the
+// block size of that class. False when the size is beyond the largest class.
+bool LargeClassOf(std::size_t size, int& octave, int& step, std::size_t& block) {
+  int o = kFirstLargeOctave;
+  while ((std::size_t{1} << o) < size) ++o;
+  if (o > kLastLargeOctave) return false;
+  octave = o;
+  const std::size_t stepBytes = (std::size_t{1} << octave) / 2 / kStepsPerOctave;
+  const std::size_t low = std::size_t{1} << (octave - 1);
+  step = static_cast<int>((size - low + stepBytes - 1) / stepBytes) - 1;
+  block = low + static_cast<std::size_t>(step + 1) * stepBytes;
+  return true;
+}
+
 }  // namespace
 
 void* PoolAllocator::Allocate(std::size_t size) {
   if (size == 0) size = 1;
-  if (size > kMaxPooled) return ::operator new(size);
   Pools& p = State();
+  if (size > kMaxPooled) {
+    int octave, step;
+    std::size_t block;
+    if (!LargeClassOf(size, octave, step, block)) return ::operator new(size);
+    FreeNode*& head = p.largeHeads[octave - kFirstLargeOctave][step];
+    if (FreeNode* n = head) {
+      TF_UNPOISON(n, block);
+      head = n->next;
+      return n;
+    }
+    ++p.chunks;
+    auto* header = static_cast<ChunkHeader*>(::operator new(sizeof(ChunkHeader) + block));
+    header->previous = p.lastLarge;
+    p.lastLarge = header;
+    return header + 1;
+  }
   const std::size_t c = ClassOf(size);
   if (!p.heads[c]) {
     const std::size_t block = (c + 1) * kGranule;
@@ -84,11 +120,21 @@ void* PoolAllocator::Allocate(std::size_t size) {
 void PoolAllocator::Free(void* ptr, std::size_t size) {
   if (!ptr) return;
   if (size == 0) size = 1;
+  Pools& p = State();
   if (size > kMaxPooled) {
-    ::operator delete(ptr);
+    int octave, step;
+    std::size_t block;
+    if (!LargeClassOf(size, octave, step, block)) {
+      ::operator delete(ptr);
+      return;
+    }
+    auto* n = static_cast<FreeNode*>(ptr);
+    FreeNode*& head = p.largeHeads[octave - kFirstLargeOctave][step];
+    n->next = head;
+    head = n;
+    TF_POISON(n, block);
     return;
   }
-  Pools& p = State();
   auto* n = static_cast<FreeNode*>(ptr);
   const std::size_t c = ClassOf(size);
   n->next = p.heads[c];

@@ -1,7 +1,6 @@
 // A scene-bound event: a target component, one of its registered methods and at most one argument.
 #pragma once
-#include <vector>
-
+#include "platform/core/pool_containers.h"
 #include "platform/core/type_info.h"
 
 namespace tf {
@@ -15,8 +14,9 @@ struct SceneEvent {
   void Invoke() const;
 };
 
-// Events bound to one occasion (a button press, the end of a tween), invoked in order.
-using SceneEventList = std::vector<SceneEvent>;
+// Events bound to one occasion (a button press, the end of a tween), invoked in order. Pooled: the
+// lists come with every clone of a tween, an animator state or a button.
+using SceneEventList = PoolVector<SceneEvent>;
 void InvokeAll(const SceneEventList& events);
 
 template <>

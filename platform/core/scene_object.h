@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/object.h"
+#include "platform/core/pool_containers.h"
 #include "platform/core/transform.h"
 #include "platform/core/type_info.h"
 
@@ -46,7 +47,7 @@ class SceneObject : public Object {
   // "a/b/c" from the scene root, for messages and dumps.
   std::string Path() const;
 
-  const std::vector<Component*>& Components() const { return components_; }
+  const PoolVector<Component*>& Components() const { return components_; }
   Component* GetComponent(const TypeInfo& t) const;
   Component* GetComponentInChildren(const TypeInfo& t, bool includeInactive = false) const;
   Component* GetComponentInParent(const TypeInfo& t) const;
@@ -100,7 +101,7 @@ class SceneObject : public Object {
   bool isTemplate_ = false;
   bool persistent_ = false;
   bool destroyPending_ = false;
-  std::vector<Component*> components_;
+  PoolVector<Component*> components_;  // pooled, as the transform's children
 };
 
 }  // namespace tf

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/core/math.h"
+#include "platform/core/pool_containers.h"
 
 namespace tf {
 
@@ -50,7 +51,7 @@ class Transform {
   std::size_t ChildCount() const { return children_.size(); }
   // The child at `index`, or null when out of range.
   Transform* Child(std::size_t index) const { return index < children_.size() ? children_[index] : nullptr; }
-  const std::vector<Transform*>& Children() const { return children_; }
+  const PoolVector<Transform*>& Children() const { return children_; }
   int SiblingIndex() const;
   void SetSiblingIndex(std::size_t index);
   bool IsChildOf(const Transform* ancestor) const;  // true for itself too
@@ -69,7 +70,7 @@ class Transform {
 
   SceneObject* owner_;
   Transform* parent_ = nullptr;
-  std::vector<Transform*> children_;
+  PoolVector<Transform*> children_;  // pooled: objects are recycled with whatever shape the next clone has
   Vec3 localPosition_{0, 0, 0};
   Quat localRotation_{1, 0, 0, 0};
   Vec3 localScale_{1, 1, 1};

@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/field_io.h"
+#include "platform/core/pool_containers.h"
 
 // Declares a record type's (plain struct read from content) name inside its body.
 #define TF_RECORD(Type) static constexpr const char* kTypeName = #Type;
@@ -52,7 +53,7 @@ struct EventArg {
   int i = 0;
   float f = 0;
   bool b = false;
-  std::string s;
+  PoolString s;  // pooled: events are copied with every clone of what holds them
 };
 
 struct MethodInfo {
@@ -186,7 +187,8 @@ class TypeBuilder {
     return FieldHandle(info_.fields.back());
   }
 
-  // Methods scenes may invoke through events: void(), void(int|float|bool|std::string), Routine().
+  // Methods scenes may invoke through events: void(), void(int|float|bool|std::string|std::string_view),
+  // Routine().
   template <class R, class... A>
   TypeBuilder& Method(std::string_view name, R (T::*fn)(A...)) {
     static_assert(sizeof...(A) <= 1, "scene events pass at most one argument");
@@ -208,7 +210,8 @@ class TypeBuilder {
       if constexpr (std::is_same_v<Arg, int>) m.arg = ArgKind::Int;
       else if constexpr (std::is_same_v<Arg, float>) m.arg = ArgKind::Float;
       else if constexpr (std::is_same_v<Arg, bool>) m.arg = ArgKind::Bool;
-      else if constexpr (std::is_same_v<Arg, std::string>) m.arg = ArgKind::String;
+      // A method taking a string view reads the event's own text: nothing is copied per call.
+      else if constexpr (std::is_same_v<Arg, std::string> || std::is_same_v<Arg, std::string_view>) m.arg = ArgKind::String;
       else static_assert(sizeof(Arg) == 0, "unsupported event argument type");
       m.invoke = [](Component* c, const EventArg& a, const MethodInfo& mi) {
         Fn f = detail::LoadTarget<T, R(A...)>(mi);
@@ -221,6 +224,7 @@ class TypeBuilder {
         if constexpr (std::is_same_v<Arg, int>) call(a.i);
         else if constexpr (std::is_same_v<Arg, float>) call(a.f);
         else if constexpr (std::is_same_v<Arg, bool>) call(a.b);
+        else if constexpr (std::is_same_v<Arg, std::string_view>) call(a.s.View());
         else call(a.s);
       };
     }

@@ -23,7 +23,6 @@ void FigureRenderer::Declare(TypeBuilder<FigureRenderer>& t) {
 
 FigureRenderer::FigureRenderer() {
   blobShadow = true;
-  stateName_.reserve(32);  // state names are short; matching them allocates nothing afterwards
   PoseFigureParts(FigureProportions::Of(kind), EvaluateFigurePose(clip_, 0, hasGun), parts_);
 }
 
@@ -40,14 +39,14 @@ void FigureRenderer::FindAnimator() {
 void FigureRenderer::UpdatePose() {
   if (!animatorSearched_) FindAnimator();
   if (const Animator* animator = animator_.Get()) {
-    const std::string& state = animator->CurrentStateName();
+    const PoolString& state = animator->CurrentStateName();
     if (!stateKnown_ || state != stateName_) {
-      stateName_.assign(state);
+      stateName_ = state;
       stateKnown_ = true;
       if (!FigureClipFromStateName(state, stateClip_)) {
         stateClip_ = FigureClip::Idle;
         if (!state.empty())
-          LogError("render", "no figure pose for animator state \"" + state + "\", " + Owner().Path() + " (standing idle)");
+          LogError("render", "no figure pose for animator state \"" + std::string(state) + "\", " + Owner().Path() + " (standing idle)");
       }
     }
     clip_ = stateClip_;

@@ -47,7 +47,7 @@ class FigureRenderer : public Renderer {
 
   Ref<Animator> animator_;
   bool animatorSearched_ = false;
-  std::string stateName_;  // last state read, so the name is matched only when it changes
+  PoolString stateName_;  // last state read, so the name is matched only when it changes
   bool stateKnown_ = false;
   FigureClip stateClip_ = FigureClip::Idle;
   FigureClip clip_ = FigureClip::Idle;

@@ -3,11 +3,16 @@
 
 #include <atomic>
 
+#include "platform/core/pool_allocator.h"
+
 namespace tf {
 
 namespace {
 std::atomic<std::uint32_t> nextMaterialId{1};
 }
+
+void* Material::operator new(std::size_t size) { return PoolAllocator::Allocate(size); }
+void Material::operator delete(void* p, std::size_t size) { PoolAllocator::Free(p, size); }
 
 Material::Material() : id_(nextMaterialId++) {}
 

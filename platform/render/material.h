@@ -40,6 +40,10 @@ class Material {
   // travelling per instance.
   bool SameShading(const Material& o) const;
 
+  // Private copies come and go with tinted clones; their memory comes from the pool.
+  void* operator new(std::size_t size);
+  void operator delete(void* p, std::size_t size);
+
  private:
   std::uint32_t id_;
 };

@@ -1,6 +1,8 @@
 // Shared versus private materials, and joining the render system's list while enabled.
 #include "platform/render/renderer.h"
 
+#include <vector>
+
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/world.h"
@@ -13,8 +15,20 @@ void Renderer::Declare(TypeBuilder<Renderer>& t) {
   t.Field("blobShadow", &Renderer::blobShadow);
 }
 
+namespace {
+// Private material copies of removed renderers, handed to the next renderer that asks for one.
+// Never freed: the list lives as long as the process and keeps them reachable.
+std::vector<Material*>& SpareCopies() {
+  static auto* spare = new std::vector<Material*>();
+  return *spare;
+}
+}  // namespace
+
 Renderer::Renderer() = default;
-Renderer::~Renderer() = default;
+
+Renderer::~Renderer() {
+  if (instance_) SpareCopies().push_back(instance_);
+}
 
 Material* Renderer::SharedMaterial() const {
   // Registry materials are mutable objects; content holds them through const references only so
@@ -34,11 +48,16 @@ Material& Renderer::GetMaterial() {
     shared = &white;
   }
   if (instanceSource_ != shared || !instance_) {
-    // The copy is reused across material changes, so re-tinting after a swap allocates nothing.
+    // The copy is reused across material changes, so re-tinting after a swap allocates nothing; a
+    // spare one from a removed renderer takes every value of the shared material first.
+    if (!instance_ && !SpareCopies().empty()) {
+      instance_ = SpareCopies().back();
+      SpareCopies().pop_back();
+    }
     if (instance_)
       *instance_ = *shared;
     else
-      instance_ = std::make_unique<Material>(*shared);
+      instance_ = new Material(*shared);
     instanceSource_ = shared;
   }
   return *instance_;
@@ -47,7 +66,7 @@ Material& Renderer::GetMaterial() {
 const Material* Renderer::BatchMaterial() const {
   const Material* shared = material.Get();
   if (!HasOwnMaterial()) return shared;
-  return instance_->SameShading(*shared) ? shared : instance_.get();
+  return instance_->SameShading(*shared) ? shared : instance_;
 }
 
 void Renderer::ShadowPlacement(Vec3& center, float& radius) const {

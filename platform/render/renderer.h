@@ -1,7 +1,6 @@
 // Base of the components that draw: a shared material, an optional private instance, world bounds.
 #pragma once
 #include <cstdint>
-#include <memory>
 
 #include "platform/core/component.h"
 #include "platform/core/field_io.h"
@@ -29,10 +28,11 @@ class Renderer : public Component {
   void SetSharedMaterial(const Material* m);
   // This renderer's private copy, made from the shared material on first use; writes to it change
   // this renderer only. A later SetSharedMaterial makes the next call copy the new material.
+  // Copies outlive their renderers in a spare list, so tinting a fresh clone allocates nothing.
   Material& GetMaterial();
   bool HasOwnMaterial() const { return instance_ && instanceSource_ == material.Get() && material.Get(); }
   // What is drawn: the private copy when it is current, else the shared material (may be null).
-  const Material* DrawnMaterial() const { return HasOwnMaterial() ? instance_.get() : material.Get(); }
+  const Material* DrawnMaterial() const { return HasOwnMaterial() ? instance_ : material.Get(); }
   // The material a draw batches under: the shared one while the private copy differs from it only
   // in colour (the colour goes per instance), so tinted enemies still share one draw.
   const Material* BatchMaterial() const;
@@ -53,7 +53,7 @@ class Renderer : public Component {
 
  private:
   friend class RenderSystem;
-  std::unique_ptr<Material> instance_;
+  Material* instance_ = nullptr;  // from the spare copies, given back when the renderer goes
   const Material* instanceSource_ = nullptr;
   std::int32_t listSlot_ = -1;  // place in the render system's list while enabled
   bool reported_ = false;

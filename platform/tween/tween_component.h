@@ -1,7 +1,5 @@
 // An authored tween: a transform tween described by fields in content, with an id and an end event.
 #pragma once
-#include <string>
-
 #include "platform/core/component.h"
 #include "platform/core/scene_event.h"
 #include "platform/tween/ease.h"
@@ -27,8 +25,8 @@ class TweenComponent : public Component {
   int loops = 1;  // -1: endless
   LoopType loopType = LoopType::Restart;
   bool relative = false;
-  std::string id;
-  std::string secondId;  // a second id it also answers to: played under one, stopped under another
+  PoolString id;        // pooled, as every string of a component that is cloned while playing
+  PoolString secondId;  // a second id it also answers to: played under one, stopped under another
   bool autoplay = true;
   SceneEventList onComplete;
 

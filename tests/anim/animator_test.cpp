@@ -251,6 +251,14 @@ TEST_F(AnimatorTest, HooksRunExitBeforeEnterInTheAnimatorUpdate) {
   a.SetTrigger("getHit");
   Frames(1);
   EXPECT_EQ(log, (std::vector<std::string>{"exit run", "enter getHit"}));
+
+  // Hooks added by code outlive a rebuild of the controller (only content-named ones are replaced).
+  a.Rebuild();
+  log.clear();
+  Frames(1);
+  a.SetTrigger("getHit");
+  Frames(1);
+  EXPECT_EQ(log, (std::vector<std::string>{"enter idle", "exit idle", "enter getHit"}));
 }
 
 // The enemy's hit-reaction hold: the hook finds a component on the animator's object.
@@ -412,6 +420,24 @@ TEST_F(AnimatorTest, BrokenControllersAreReportedAndStillUsable) {
   }
 }
 
+TEST_F(AnimatorTest, RebuildOverALargerControllerKnowsOnlyTheNewStates) {
+  Animator& a = Make();  // idle, run, getHit, death
+  LogCapture log;
+  a.states = {S("death", 1, false), S("run", 0.5f, true)};
+  a.transitions = {T("run", "death", "death")};
+  a.defaultState = "run";
+  a.Rebuild();
+  EXPECT_TRUE(log.Lines().empty()) << "names of the old controller are no duplicates of the new";
+  EXPECT_EQ(a.StateId("death"), 0);
+  EXPECT_EQ(a.StateId("run"), 1);
+  EXPECT_EQ(a.StateId("idle"), -1);
+  EXPECT_EQ(a.StateId("getHit"), -1);
+  EXPECT_EQ(a.CurrentStateName(), "run");
+  a.SetTrigger("death");
+  Frames(1);
+  EXPECT_EQ(a.CurrentStateName(), "death");
+}
+
 TEST_F(AnimatorTest, EmptyAnimatorReadsAsNoState) {
   LogCapture log;
   SceneObject* o = world.CreateObject("empty");
@@ -452,7 +478,7 @@ TEST_F(AnimatorTest, ControllerIsReadFromContentFields) {
   EXPECT_FLOAT_EQ(a->NormalizedTime(), 1.0f);
 
   const Json bad = Json::parse(R"([{"name": "idle", "lenght": 1}])");
-  std::vector<AnimatorState> states;
+  decltype(Animator::states) states;  // the field's own type: its reader writes into one
   EXPECT_FALSE(t.FindField("states")->read(bad, &states, r));
   ASSERT_EQ(r.errors.size(), 1u);
   EXPECT_EQ(r.errors[0], "unknown field of AnimatorState");

@@ -111,6 +111,34 @@ TEST(Materials, MissingMeshOrMaterialIsReportedOnceAndNotDrawn) {
   EXPECT_TRUE(log.Contains("a private material was asked of a renderer without a material, barrel"));
 }
 
+TEST(Materials, ACopyLeftByARemovedRendererStartsItsNextOwnerFromThatOwnersSharedMaterial) {
+  RenderScene s;
+  MeshRenderer& gone = s.AddMesh("gone", builtin::kBox, builtin::kEnemyRed);
+  Material& used = gone.GetMaterial();
+  used.color = kTint;
+  used.pattern = MaterialPattern::Stripes;
+  used.textureScale = {4, 4};
+  used.lit = false;
+  const Material* left = &used;
+  s.world.Destroy(&gone.Owner());
+  s.world.Frame(1.0f / 60);
+
+  const Material& gold = s.Mat(builtin::kGold);
+  MeshRenderer& next = s.AddMesh("next", builtin::kBox, builtin::kGold);
+  EXPECT_FALSE(next.HasOwnMaterial()) << "a new renderer draws its shared material until it asks for a copy";
+  EXPECT_EQ(next.DrawnMaterial(), &gold);
+  Material& own = next.GetMaterial();
+  ASSERT_EQ(&own, left) << "the removed renderer's copy is handed on";
+  EXPECT_EQ(own.name, gold.name);
+  EXPECT_EQ(own.color, gold.color);
+  EXPECT_EQ(own.pattern, gold.pattern);
+  EXPECT_EQ(own.textureScale, gold.textureScale);
+  EXPECT_EQ(own.lit, gold.lit);
+  EXPECT_EQ(next.BatchMaterial(), &gold) << "nothing but the colour may differ, so it still shares the draw";
+  own.color = kTint;
+  EXPECT_NE(gold.color, kTint) << "the handed-on copy is private again";
+}
+
 TEST(Materials, ClonesCarryTheRendererFieldsAndTintOnlyThemselves) {
   RenderScene s;
   SceneObject* enemy = s.world.MakeTemplate("enemy");
