@@ -357,9 +357,9 @@ void World::RecycleObject(SceneObject* o) {
     // Spares removed in play keep their vectors, so the next clone of the same kind allocates
     // nothing. Those of an unloaded scene give them back: at the next load they take any role,
     // and the capacity of every role a spare ever had would grow the heap level after level.
-    std::vector<Component*>().swap(o->components_);
-    std::vector<Transform*>().swap(o->transform.children_);
-    std::string().swap(o->name_);
+    decltype(o->components_)().swap(o->components_);
+    decltype(o->transform.children_)().swap(o->transform.children_);
+    decltype(o->name_)().swap(o->name_);
   }
   o->components_.clear();
   o->transform.children_.clear();
