@@ -2,7 +2,7 @@
 
 Reference 1080x1920, portrait. Controls sit in the lower half where the thumb reaches; titles and
 counters at the top. Ids used by the controller's fields are module constants below. Everything
-stays inside the middle 900 units and EDGE units from the sides: a 390x844 phone shows only about
+stays inside the middle 896 units and EDGE units from the sides: a 390x844 phone shows only about
 980 of the reference's 1080 units across, and 16 CSS px there are about 40 units.
 """
 
@@ -54,7 +54,7 @@ def mission_row(controller_id, name, row_id, mode, title, icon, colour, y, targe
                        max_value=target, extra_children=[
                            ui("Shine", (510, 8), (0, 13), comps=[image("bar", "#ffffff40")]),
                            count])
-    return ui(name, (840, 260), (0, y), id=row_id, comps=[image("panel", "#eef2fb", type_="Sliced")], children=[
+    return ui(name, (820, 260), (0, y), id=row_id, comps=[image("panel", "#eef2fb", type_="Sliced")], children=[
         ui("Title", (440, 70), (150, -30), anchor=TOP_LEFT, pivot=(0, 1), children=[
             label("Text", title, 46, (0, 0), box=(440, 70), color=INK, align="MiddleLeft", outline=False),
         ], comps=[]),
@@ -81,8 +81,8 @@ def mission_row(controller_id, name, row_id, mode, title, icon, colour, y, targe
 
 
 def mission_panel(controller_id):
-    window = ui("Window", (900, 1120), (0, 20), comps=[image("panel", CARD, type_="Sliced")], children=[
-        ui("Header", (900, 170), (0, 0), anchor=TOP, pivot=(0.5, 1), comps=[image("panel", PURPLE, type_="Sliced")],
+    window = ui("Window", (880, 1120), (0, 20), comps=[image("panel", CARD, type_="Sliced")], children=[
+        ui("Header", (880, 170), (0, 0), anchor=TOP, pivot=(0.5, 1), comps=[image("panel", PURPLE, type_="Sliced")],
            children=[label("Caption", "MISSIONS", 84, (0, 6), box=(700, 120))]),
         ui("Close", (110, 110), (-28, -30), anchor=TOP_RIGHT, pivot=(1, 1),
            comps=[image("circle", RED), comp("Button", {"onClick": [event(controller_id, "CloseMissionPanel")]})],
@@ -206,7 +206,7 @@ def roulette(controller_id):
 def gun_track():
     """Children: 0 the line, 1 the four part slots, 2 the gun pictures, 3 the gun slot's text."""
     slots = []
-    for j, x in enumerate((-380, -250, -120, 10)):
+    for j, x in enumerate((-370, -240, -110, 20)):
         slots.append(ui("Slot %d" % j, (92, 92), (x, 20), comps=[image("circle", GOLD)], children=[
             label("Level", "Lvl. %d" % (j + 1), 34, (0, -82), box=(140, 46)),
         ]))
@@ -215,7 +215,7 @@ def gun_track():
     guns = [ui("Gun %d" % k, (190, 95), (0, 4), active=False, comps=[image("gun", c, preserve=True)])
             for k, c in enumerate(gun_colours)]
     return ui("Gun Track", (880, 300), (0, -760), anchor=TOP, comps=[image("panel", SHADE, type_="Sliced")], children=[
-        ui("Line", (420, 16), (-185, 20), comps=[image("bar", "#ffffffa0", type_="Sliced")]),
+        ui("Line", (420, 16), (-175, 20), comps=[image("bar", "#ffffffa0", type_="Sliced")]),
         ui("Parts", (560, 120), (0, 0), id="allParts", children=slots),
         ui("Reward Guns", (240, 170), (310, 20), id="allRewardGun",
            comps=[image("panel_outline", GOLD, type_="Sliced")], children=guns),

@@ -6,7 +6,7 @@ always active, so the stored switches reach the sound device and the haptics at 
 """
 
 from builders import comp, event, filled, image, label, ref, text, ui
-from ui_common import CARD, GREEN, GREY_TEXT, INK, RED, SHADE, TOP, TOP_RIGHT, WHITE
+from ui_common import CARD, GREEN, GREY_TEXT, INK, RED, TOP, TOP_RIGHT, WHITE
 
 SETTINGS = "settings"
 SWITCHES = [("sound", "SOUND", "ToggleSound"), ("vibration", "VIBRATION", "ToggleVibration"),
@@ -25,9 +25,10 @@ def settings_component(only_apply=False):
 
 
 def settings_button(pos):
-    return ui("Settings Button", (130, 130), pos, anchor=TOP_RIGHT, pivot=(1, 1), comps=[
-        image("circle", SHADE), comp("Button", {"onClick": [event(SETTINGS, "OpenSettings")]})],
-        children=[ui("Icon", (84, 84), (0, 0), comps=[image("gear", WHITE)])])
+    return ui("Settings Button", (150, 150), pos, anchor=TOP_RIGHT, pivot=(1, 1), comps=[
+        image("circle", "#2b7de9"), comp("Button", {"onClick": [event(SETTINGS, "OpenSettings")]})],
+        children=[ui("Icon", (96, 96), (0, 0), comps=[image("gear", WHITE)]),
+                  label("Caption", "SETTINGS", 36, (0, -102), box=(200, 48))])
 
 
 def switch_row(controller_id, key, title, toggle, y, hint=None):
@@ -51,8 +52,8 @@ def settings_window(controller_id):
     rows = []
     for i, (key, title, toggle) in enumerate(SWITCHES):
         hint = "FIRES WITHOUT HOLDING" if key == "autoFire" else None
-        rows.append(switch_row(controller_id, key, title, toggle, 150 - i * 190, hint))
-    window = ui("Window", (860, 860), (0, 20), comps=[image("panel", CARD, type_="Sliced")], children=[
+        rows.append(switch_row(controller_id, key, title, toggle, 130 - i * 180, hint))
+    window = ui("Window", (860, 780), (0, 20), comps=[image("panel", CARD, type_="Sliced")], children=[
         ui("Header", (860, 170), (0, 0), anchor=TOP, pivot=(0.5, 1), comps=[image("panel", "#2b7de9", type_="Sliced")],
            children=[label("Caption", "SETTINGS", 84, (0, 6), box=(600, 120))]),
         ui("Close", (110, 110), (-28, -30), anchor=TOP_RIGHT, pivot=(1, 1),
