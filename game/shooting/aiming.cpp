@@ -99,8 +99,12 @@ void GameController::TouchControl() {
   tf::SceneObject* cross = crossHair.Get();
   if (!input || !cross) return;
   // Until the first drag the gun keeps aiming through the crosshair while the camera moves, so the
-  // first shots go where it points.
-  if (!crossHairDragged_) AimThrough(ScreenPositionOf(*cross));
+  // first shots go where it points; a gun aimed by anything else since keeps that aim.
+  if (!crossHairDragged_) {
+    const Shooter* w = weapon.Get();
+    if (w && w->targetPos != hitInfo.point) crossHairDragged_ = true;
+    else AimThrough(ScreenPositionOf(*cross));
+  }
   for (int i = 0; i < input->TouchCount(); ++i) {
     const tf::Touch& touch = input->GetTouch(i);
     if (touch.phase != tf::TouchPhase::Moved) continue;
