@@ -52,8 +52,8 @@ def settings_window(controller_id):
     rows = []
     for i, (key, title, toggle) in enumerate(SWITCHES):
         hint = "FIRES WITHOUT HOLDING" if key == "autoFire" else None
-        rows.append(switch_row(controller_id, key, title, toggle, 130 - i * 180, hint))
-    window = ui("Window", (860, 780), (0, 20), comps=[image("panel", CARD, type_="Sliced")], children=[
+        rows.append(switch_row(controller_id, key, title, toggle, 105 - i * 180, hint))
+    window = ui("Window", (860, 760), (0, 20), comps=[image("panel", CARD, type_="Sliced")], children=[
         ui("Header", (860, 170), (0, 0), anchor=TOP, pivot=(0.5, 1), comps=[image("panel", "#2b7de9", type_="Sliced")],
            children=[label("Caption", "SETTINGS", 84, (0, 6), box=(600, 120))]),
         ui("Close", (110, 110), (-28, -30), anchor=TOP_RIGHT, pivot=(1, 1),
