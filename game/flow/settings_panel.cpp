@@ -37,6 +37,7 @@ void SettingsPanel::Declare(tf::TypeBuilder<SettingsPanel>& t) {
   t.Field("_soundTxt", &SettingsPanel::_soundTxt);
   t.Field("_vibrationTxt", &SettingsPanel::_vibrationTxt);
   t.Field("_autoFireTxt", &SettingsPanel::_autoFireTxt);
+  t.Field("_fireHintTxt", &SettingsPanel::_fireHintTxt);
   t.Method("OpenSettings", &SettingsPanel::OpenSettings);
   t.Method("CloseSettings", &SettingsPanel::CloseSettings);
   t.Method("ToggleSound", &SettingsPanel::ToggleSound);
@@ -65,6 +66,7 @@ void SettingsPanel::ShowSwitches() {
   Show(_soundImg.Get(), _soundTxt.Get(), SoundOn(store));
   Show(_vibrationImg.Get(), _vibrationTxt.Get(), VibrationOn(store));
   Show(_autoFireImg.Get(), _autoFireTxt.Get(), AutoFireOn(store));
+  if (tf::Text* hint = _fireHintTxt.Get()) hint->SetText(AutoFireOn(store) ? "AUTO-FIRE ON" : "HOLD TO SHOOT");
 }
 
 void SettingsPanel::OpenSettings() {

@@ -21,6 +21,7 @@ class SettingsPanel : public tf::Component {
   tf::Ref<tf::SceneObject> _settingsPanel;  // the window the settings button opens
   tf::Ref<tf::Image> _soundImg, _vibrationImg, _autoFireImg;  // each switch's pill: green on, grey off
   tf::Ref<tf::Text> _soundTxt, _vibrationTxt, _autoFireTxt;   // "ON" or "OFF"
+  tf::Ref<tf::Text> _fireHintTxt;  // the start screen's hint: how the gun fires
 
   static void Declare(tf::TypeBuilder<SettingsPanel>& t);
 

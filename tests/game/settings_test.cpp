@@ -93,9 +93,11 @@ TEST_F(SettingsTest, EachSwitchFlipsItsKeyItsEffectAndItsLook) {
   EXPECT_FALSE(Haptics().Enabled());
   EXPECT_EQ(Panel()._vibrationTxt->GetText(), "OFF");
   EXPECT_EQ(Gc().vibrationState, 0) << "the purchase haptics of this level follow the switch";
+  EXPECT_EQ(Panel()._fireHintTxt->GetText(), "HOLD TO SHOOT");
   TapOn(Switch("Auto-Fire Row"));
   EXPECT_TRUE(Gc().weapon->autoFire) << "the gun of this level follows the switch";
   EXPECT_EQ(Panel()._autoFireTxt->GetText(), "ON");
+  EXPECT_EQ(Panel()._fireHintTxt->GetText(), "AUTO-FIRE ON") << "the start screen's hint says so too";
 
   // The close button shuts the window; the level has not started.
   TapOn(Named(*Panel()._settingsPanel->Child(0), "Close"));

@@ -105,7 +105,7 @@ def before_start(controller_id):
         ui("Finger", (96, 96), (-190, -44), comps=[image("arrow", WHITE, touch=False),
                                                    tween("LocalY", (0, -30, 0), 0.4, ease="InOutSine", loops=-1,
                                                          loop_type="Yoyo")]),
-        label("Hold", "HOLD TO SHOOT", 58, (80, 34), box=(480, 80), align="MiddleLeft"),
+        label("Hold", "HOLD TO SHOOT", 58, (80, 34), box=(480, 80), align="MiddleLeft", cid="fireHintTxt"),
         label("Drag", "DRAG TO AIM", 42, (80, -36), box=(480, 60), color=GOLD, align="MiddleLeft"),
     ])
     start = pill_button("Start Button", START_BUTTON_SIZE, (0, START_BUTTON_POS[1]), ORANGE, "TAP TO START", 76,

@@ -17,7 +17,7 @@ def settings_component(only_apply=False):
     """`only_apply`: no window in this scene, the switches are only handed to the sound and haptics."""
     if only_apply:
         return comp("SettingsPanel", id=SETTINGS)
-    fields = {"_settingsPanel": ref("settingsPanel")}
+    fields = {"_settingsPanel": ref("settingsPanel"), "_fireHintTxt": ref("fireHintTxt")}
     for key, _, _ in SWITCHES:
         fields["_%sImg" % key] = ref(key + "SwitchImg")
         fields["_%sTxt" % key] = ref(key + "SwitchTxt")
