@@ -9,6 +9,7 @@
 #include "game/flow/camera_follow.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/level_manager.h"
+#include "game/flow/settings_panel.h"
 #include "game/obstacles/chest_controller.h"
 #include "game/obstacles/ground_movement.h"
 #include "game/obstacles/gun_block.h"
@@ -50,6 +51,7 @@ void RegisterGameTypes() {
   tf::StateHookTypes::Add(EnemyAnimationEvents::kHookName, &enemyAnimationEvents);
   tf::TypeRegistry::Add(tf::TypeOf<ShopManager>());
   tf::TypeRegistry::Add(tf::TypeOf<TargetWobble>());
+  tf::TypeRegistry::Add(tf::TypeOf<SettingsPanel>());
 }
 
 }  // namespace twofold

@@ -205,6 +205,9 @@ void GameController::SetLevels() {
 }
 
 void GameController::StartGame() {
+  // The start button and a tap on the start screen both start the level; two fingers may do both
+  // in one frame, and a level starts once.
+  if (isGaming || LevelEnded()) return;
   _beforeStartPanel->SetActive(false);
   _inGamePanel->SetActive(true);
   StartRoutine(SetCameraRot());

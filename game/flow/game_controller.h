@@ -188,7 +188,8 @@ class GameController : public tf::Component {
  private:
   void PlayClip(const tf::AssetRef<tf::AudioClip>& clip);
   // The aiming ray from the main camera through a screen pixel; a hit turns the gun toward it.
-  void AimThrough(const tf::Vec2& screenPoint);
+  bool AimThrough(const tf::Vec2& screenPoint);
+  bool crossHairDragged_ = false;  // the crosshair (or anything else) has aimed the gun this level
   void SetGunGaming(bool on);
   // The path end with no enemy left: the finale begins here, once whatever the death reports do.
   void LevelClear();

@@ -60,18 +60,31 @@ void GameController::SetGunGaming(bool on) {
   if (Shooter* w = weapon.Get()) w->isGaming = on;
 }
 
-void GameController::AimThrough(const tf::Vec2& screenPoint) {
+bool GameController::AimThrough(const tf::Vec2& screenPoint) {
   const tf::Camera* cam = tf::Camera::Main();
   const auto* physics = GetWorld().GetModule<tf::PhysicsWorld>();
-  if (!cam || !physics) return;
+  if (!cam || !physics) return false;
   const tf::Ray ray = cam->ScreenPointToRay(screenPoint);
-  if (physics->Raycast(ray.origin, ray.direction, kAimRayLength, layerMask, hitInfo)) {
-    if (Shooter* w = weapon.Get()) w->SetNewPos(hitInfo.point);
-  }
+  if (!physics->Raycast(ray.origin, ray.direction, kAimRayLength, layerMask, hitInfo)) return false;
+  if (Shooter* w = weapon.Get()) w->SetNewPos(hitInfo.point);
+  return true;
 }
 
 void GameController::FirstCrossHair() {
-  if (tf::SceneObject* c = crossHair.Get()) AimThrough(ScreenPositionOf(*c));
+  tf::SceneObject* c = crossHair.Get();
+  const tf::Input* input = GetWorld().GetServices().input;
+  if (!c) return;
+  tf::Vec2 at = ScreenPositionOf(*c);
+  // A crosshair placed over the sky would leave the gun aimed at nothing: it comes down its column
+  // to the first point whose ray meets the road (or what stands on it), and starts there.
+  const tf::Vec2 screen = input ? input->ScreenSize() : tf::Camera::ScreenSize();
+  const float step = std::max(1.0f, screen.y / 128);
+  bool hit = AimThrough(at);
+  while (!hit && at.y - step >= kScreenMargin) {
+    at.y -= step;
+    hit = AimThrough(at);
+  }
+  if (hit) SetScreenPositionOf(*c, at);
 }
 
 bool GameController::CheckCrossHairInScreen(const tf::Vec3& _pos) const {
@@ -84,7 +97,14 @@ bool GameController::CheckCrossHairInScreen(const tf::Vec3& _pos) const {
 void GameController::TouchControl() {
   const tf::Input* input = GetWorld().GetServices().input;
   tf::SceneObject* cross = crossHair.Get();
-  if (!input || !cross || input->TouchCount() == 0) return;
+  if (!input || !cross) return;
+  // Until the first drag the gun keeps aiming through the crosshair while the camera moves, so the
+  // first shots go where it points; a gun aimed by anything else since keeps that aim.
+  if (!crossHairDragged_) {
+    const Shooter* w = weapon.Get();
+    if (w && w->targetPos != hitInfo.point) crossHairDragged_ = true;
+    else AimThrough(ScreenPositionOf(*cross));
+  }
   for (int i = 0; i < input->TouchCount(); ++i) {
     const tf::Touch& touch = input->GetTouch(i);
     if (touch.phase != tf::TouchPhase::Moved) continue;
@@ -94,6 +114,7 @@ void GameController::TouchControl() {
     // A move that would leave the margin is rejected whole, not clamped.
     if (!CheckCrossHairInScreen(candidate)) continue;
     SetScreenPositionOf(*cross, tf::Vec2(candidate));
+    crossHairDragged_ = true;
     AimThrough(tf::Vec2(candidate));
   }
 }

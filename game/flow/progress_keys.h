@@ -23,6 +23,8 @@ inline constexpr const char* kShooterMission = "shooterMission";
 inline constexpr const char* kShooterMissionLevel = "shooterMissionLevel";
 inline constexpr const char* kWinnerMission = "winnerMission";
 inline constexpr const char* kWinnerMissionLevel = "winnerMissionLevel";
+// 1: the gun fires on its own while the level plays; absent or 0: it fires while held.
+inline constexpr const char* kAutoFire = "autoFire";
 }  // namespace keys
 
 // "gunBuy_0" followed by the gun index in decimal (indices 0 to 8).

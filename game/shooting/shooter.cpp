@@ -32,6 +32,7 @@ void Shooter::Declare(tf::TypeBuilder<Shooter>& t) {
   t.Field("_gameController", &Shooter::_gameController);
   t.Field("crosshair", &Shooter::crosshair);
   t.Field("defaultScale", &Shooter::defaultScale);
+  t.Field("autoFire", &Shooter::autoFire);
 }
 
 void Shooter::OnCreate() {
@@ -46,9 +47,12 @@ void Shooter::OnFirstFrame() {
     if (tf::SceneObject* c = crosshair.Get()) defaultScale = c->transform.LocalScale();
   }
   UpdateGunUpgrade();
+  UpdateAutoFire();
 }
 
 void Shooter::UpdateGunUpgrade() { fireRate = FireIntervalFor(Progress(*this).Read(keys::kFireRate)); }
+
+void Shooter::UpdateAutoFire() { autoFire = Progress(*this).Read(keys::kAutoFire) == 1; }
 
 void Shooter::SetNewPos(const tf::Vec3& _targetPos) {
   targetPos = _targetPos;
@@ -65,7 +69,9 @@ void Shooter::OnFrame() {
 void Shooter::FireCheck() {
   const tf::Input* input = GetWorld().GetServices().input;
   if (!input) return;
-  if (input->PointerHeld()) {
+  // With auto-fire the finger only aims: the gun keeps its cadence whether a finger is down or not,
+  // so a lift must not restart it either.
+  if (autoFire || input->PointerHeld()) {
     // The first shot leaves on touch-down; then only once the summed frame times exceed the interval.
     if (time == 0 || time > fireRate) {
       Fire();
@@ -73,7 +79,7 @@ void Shooter::FireCheck() {
     }
     time += GetWorld().GetTime().deltaTime;
   }
-  if (input->PointerReleased()) time = 0;
+  if (!autoFire && input->PointerReleased()) time = 0;
   if (debugDraw) {
     if (auto* lines = GetWorld().GetModule<tf::DebugLines>()) {
       const tf::Vec3 from = barrel ? barrel->transform.Position() : GetTransform().Position();

@@ -1,4 +1,5 @@
-// The player's gun: turns toward the aimed point, fires while the finger is held, kicks back.
+// The player's gun: turns toward the aimed point, fires while the finger is held (or on its own
+// with auto-fire), kicks back.
 #pragma once
 #include <algorithm>
 
@@ -33,6 +34,7 @@ class Shooter : public tf::Component {
   tf::Ref<GameController> _gameController;
   tf::Ref<tf::SceneObject> crosshair;
   tf::Vec3 defaultScale{1};
+  bool autoFire = false;  // fire on its own at the cadence, without the finger held (a setting)
 
   static void Declare(tf::TypeBuilder<Shooter>& t);
 
@@ -47,6 +49,8 @@ class Shooter : public tf::Component {
   static float FireIntervalFor(int fireRateLevel) {
     return static_cast<float>(31 - std::clamp(fireRateLevel, 1, 21)) / 100.0f;
   }
+  // Re-reads the auto-fire setting from the store.
+  void UpdateAutoFire();
   // Stores the aimed point and turns the gun to look at it.
   void SetNewPos(const tf::Vec3& _targetPos);
 

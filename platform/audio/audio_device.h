@@ -13,6 +13,14 @@ class AudioDevice {
   // The app pauses sound while the game is in the background.
   virtual void SetPaused(bool paused) = 0;
   virtual void SetMasterVolume(float volume) = 0;
+
+  // The player's sound switch: while muted, sources hand the device nothing (no clip is even
+  // synthesized).
+  void SetMuted(bool muted) { muted_ = muted; }
+  bool Muted() const { return muted_; }
+
+ private:
+  bool muted_ = false;
 };
 
 }  // namespace tf

@@ -13,7 +13,7 @@ void AudioSource::Play() { PlayOneShot(clip.Get()); }
 void AudioSource::PlayOneShot(const AudioClip* oneShot, float volumeScale) {
   if (!oneShot || !IsActiveAndEnabled()) return;
   AudioDevice* device = GetWorld().GetServices().audio;
-  if (!device) return;
+  if (!device || device->Muted()) return;
   device->Play(*oneShot, std::max(0.0f, volume * volumeScale), pitch > 0 ? pitch : 1.0f);
 }
 

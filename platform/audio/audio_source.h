@@ -13,7 +13,8 @@ class AudioSource : public Component {
   float pitch = 1;
   bool playOnEnable = false;
 
-  // Plays `clip`. Nothing happens without a clip, without a device, or while the source is inactive.
+  // Plays `clip`. Nothing happens without a clip, without a device, while the device is muted or
+  // while the source is inactive.
   void Play();
   // Plays another clip once at this source's volume and pitch, overlapping whatever else plays.
   void PlayOneShot(const AudioClip* oneShot, float volumeScale = 1);

@@ -7,16 +7,27 @@ namespace tf {
 
 enum class HapticStrength { Medium, Heavy };
 
+// The player's vibration switch sits here, in front of every backend, so no caller can forget it.
 class Haptics {
  public:
   virtual ~Haptics() = default;
-  virtual void Impact(HapticStrength strength) = 0;
+  // Plays the impact unless the player switched vibration off.
+  void Impact(HapticStrength strength) {
+    if (enabled_) Play(strength);
+  }
+  void SetEnabled(bool on) { enabled_ = on; }
+  bool Enabled() const { return enabled_; }
+
+ protected:
+  virtual void Play(HapticStrength strength) = 0;
+
+ private:
+  bool enabled_ = true;
 };
 
 // Tests: every impact, in order.
 class HapticsRecorder : public Haptics {
  public:
-  void Impact(HapticStrength strength) override { calls_.push_back(strength); }
   const std::vector<HapticStrength>& Calls() const { return calls_; }
   int Count(HapticStrength strength) const {
     int n = 0;
@@ -25,6 +36,9 @@ class HapticsRecorder : public Haptics {
   }
   void Clear() { calls_.clear(); }
 
+ protected:
+  void Play(HapticStrength strength) override { calls_.push_back(strength); }
+
  private:
   std::vector<HapticStrength> calls_;
 };
@@ -32,8 +46,10 @@ class HapticsRecorder : public Haptics {
 // Native: a desktop has nothing to vibrate; the counts show the game asked.
 class NullHaptics : public Haptics {
  public:
-  void Impact(HapticStrength strength) override { ++counts_[static_cast<size_t>(strength)]; }
   int Count(HapticStrength strength) const { return counts_[static_cast<size_t>(strength)]; }
+
+ protected:
+  void Play(HapticStrength strength) override { ++counts_[static_cast<size_t>(strength)]; }
 
  private:
   int counts_[2] = {0, 0};

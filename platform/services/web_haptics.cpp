@@ -11,7 +11,7 @@ int WebHaptics::Milliseconds(HapticStrength strength) {
   return kMediumMilliseconds;
 }
 
-void WebHaptics::Impact(HapticStrength strength) {
+void WebHaptics::Play(HapticStrength strength) {
   if (vibrate_) vibrate_(Milliseconds(strength));
 }
 

@@ -14,8 +14,10 @@ class WebHaptics : public Haptics {
 
   explicit WebHaptics(VibrateFn vibrate) : vibrate_(vibrate) {}
 
-  void Impact(HapticStrength strength) override;
   static int Milliseconds(HapticStrength strength);
+
+ protected:
+  void Play(HapticStrength strength) override;
 
  private:
   VibrateFn vibrate_;

@@ -130,6 +130,22 @@ void PaintGun(SpritePainter& p) {
       kWhite);
 }
 
+// The settings button: a toothed wheel with a hole.
+void PaintGear(SpritePainter& p) {
+  p.Layer(
+      [](Vec2 q) {
+        float d = sdf::Circle(q, 40);
+        for (int i = 0; i < 8; ++i) {
+          const float a = i * 3.14159265f / 4;
+          const Vec2 axis(std::cos(a), std::sin(a));
+          const Vec2 local(glm::dot(q, axis), glm::dot(q, Vec2(-axis.y, axis.x)));
+          d = sdf::Union(d, sdf::RoundBox(local - Vec2(46, 0), Vec2(13, 11), 3));
+        }
+        return sdf::Subtract(d, sdf::Circle(q, 17));
+      },
+      kWhite);
+}
+
 const Recipe kRecipes[] = {
     {"panel", 96, 96, {40, 40, 40, 40}, PaintPanel},
     {"panel_small", 48, 48, {16, 16, 16, 16}, PaintPanelSmall},
@@ -148,6 +164,7 @@ const Recipe kRecipes[] = {
     {"star", 128, 128, {0, 0, 0, 0}, PaintStar},
     {"cross", 128, 128, {0, 0, 0, 0}, PaintCross},
     {"gun", 256, 128, {0, 0, 0, 0}, PaintGun},
+    {"gear", 128, 128, {0, 0, 0, 0}, PaintGear},
 };
 
 }  // namespace

@@ -296,7 +296,7 @@ TEST_F(EnemyScene, AHeadShotKillsAtFullHealthCountsOnceAndStaysUnderTheSpawner) 
   EXPECT_EQ(Gc().totalEnemyNumber, alive - 1);
   EXPECT_EQ(Store().Read("shooterMission"), 4);
   EXPECT_EQ(Store().Read("killerMission"), 0);
-  EXPECT_EQ(haptics->Count(tf::HapticStrength::Heavy), heavy + 1);  // whatever the vibration setting
+  EXPECT_EQ(haptics->Count(tf::HapticStrength::Heavy), heavy);  // the player switched vibration off
   EXPECT_EQ(test::BodySharedMaterial(*e), e->_deathMaterial.Get());
   Step(1);
   EXPECT_EQ(State(*e), "headShot");

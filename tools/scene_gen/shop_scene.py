@@ -2,7 +2,8 @@
 
 from builders import comp, event, image, label, look_euler, obj, part, ref, tween, ui
 from guns import GUNS, gun_icon
-from ui_common import BLUE, BOTTOM, GOLD, GREEN, ORANGE, SHADE, TOP, TOP_LEFT, WHITE, coin_counter, pill_button
+from ui_common import BLUE, BOTTOM, EDGE, GOLD, GREEN, ORANGE, SHADE, TOP, TOP_LEFT, WHITE, coin_counter, pill_button
+from ui_settings import settings_component
 
 SHOP = "shopManager"
 CAMERA_POS = (0, 2.6, -8.0)
@@ -43,15 +44,15 @@ def stage():
 def case(k):
     """Children: 0 the gun's icon, 1 the lock (hidden once unlocked), 2 the name."""
     col, row = k % 3, k // 3
-    x = (col - 1) * 310
+    x = (col - 1) * 296  # the outer columns end 435 units from the middle: inside a phone's margin
     y = 1000 - row * 250
     icon = ui("Gun", (200, 100), (0, 20), children=gun_icon(GUNS[k], (190, 90)))
-    lock = ui("Lock", (280, 220), (0, 0), children=[
-        ui("Shade", (264, 204), (0, 0), comps=[image("panel", "#0b1230b0", type_="Sliced", touch=False)]),
+    lock = ui("Lock", (270, 220), (0, 0), children=[
+        ui("Shade", (254, 204), (0, 0), comps=[image("panel", "#0b1230b0", type_="Sliced", touch=False)]),
         ui("Icon", (80, 80), (0, 24), comps=[image("lock", GOLD, touch=False)]),
-        label("Unlock", "LEVEL %d" % UNLOCK_LEVELS[k], 34, (0, -40), box=(240, 46), color=GOLD),
+        label("Unlock", "LEVEL %d" % UNLOCK_LEVELS[k], 34, (0, -40), box=(230, 46), color=GOLD),
     ])
-    return ui("Case %d" % k, (280, 220), (x, y), anchor=BOTTOM, comps=[
+    return ui("Case %d" % k, (270, 220), (x, y), anchor=BOTTOM, comps=[
         # Locked cases keep this colour; an unlocked one turns opaque white and shows its state's sprite.
         image("panel", LOCKED_CASE, type_="Sliced"),
         comp("Button", {"transition": "ColorTint", "pressedColor": "#c9cfdc",
@@ -59,28 +60,30 @@ def case(k):
     ], children=[
         icon,
         lock,
-        label("Name", GUN_NAMES[k], 32, (0, -76), box=(260, 44)),
+        label("Name", GUN_NAMES[k], 32, (0, -76), box=(250, 44)),
     ])
 
 
 def shop_canvas():
-    back = ui("Back Button", (130, 130), (34, -60), anchor=TOP_LEFT, pivot=(0, 1), id="backButton", comps=[
+    back = ui("Back Button", (130, 130), (EDGE, -60), anchor=TOP_LEFT, pivot=(0, 1), id="backButton", comps=[
         image("circle", ORANGE),
         comp("Button", {"transition": "ColorTint", "onClick": [event(SHOP, "BtnClickPlayClip"), event(SHOP, "LoadScene")]}),
     ], children=[
         ui("Icon", (70, 70), (-2, 0), rot=(0, 0, 90), comps=[image("arrow", WHITE)]),
     ])
-    buy = pill_button("Buy Button", (460, 150), (-250, 200), GREEN, None, 0, button_id="buyBtn",
+    buy = pill_button("Buy Button", (420, 150), (-225, 200), GREEN, None, 0, button_id="buyBtn",
                       on_click=[event(SHOP, "BuyBtnClick")], children=[
                           label("Price", "0", 64, (40, 4), box=(240, 90)),
                           ui("Coin Icon", (76, 76), (-120, 2), comps=[image("coin")]),
                       ])
-    use = pill_button("Use Button", (460, 150), (250, 200), BLUE, "USE", 70, button_id="useBtn",
+    use = pill_button("Use Button", (420, 150), (225, 200), BLUE, "USE", 70, button_id="useBtn",
                       on_click=[event(SHOP, "UseBtnClick")])
     return obj("Canvas", layer="UI", comps=[
         comp("Canvas", {"referenceResolution": [1080, 1920], "matchWidthOrHeight": 0.5}),
+        settings_component(only_apply=True),
     ], children=[
-        ui("Header", (1080, 250), (0, 0), anchor=TOP, pivot=(0.5, 1), comps=[image(None, "#1b2a55e0")], children=[
+        # A band across the whole width, whatever the screen's shape.
+        ui("Header", (0, 250), (0, 0), anchor=(0, 1), anchor_max=(1, 1), pivot=(0.5, 1), comps=[image(None, "#1b2a55e0")], children=[
             label("Title", "SHOP", 110, (0, -30), box=(600, 150)),
         ]),
         back,

@@ -14,13 +14,17 @@ PURPLE = "#8d5cf6"
 CARD = "#fdfdff"
 GREY_TEXT = "#6b7390"
 
+# Units between a side-anchored element and the screen edge: 16 CSS px on a 390x844 phone are 40.2
+# units of the 1080x1920 reference, on a 540x960 window 32.
+EDGE = 48
+
 TOP = (0.5, 1.0)
 BOTTOM = (0.5, 0.0)
 TOP_RIGHT = (1.0, 1.0)
 TOP_LEFT = (0.0, 1.0)
 
 
-def coin_counter(name, text_id, pos=(-36, -60), anchor=TOP_RIGHT):
+def coin_counter(name, text_id, pos=(-EDGE, -60), anchor=TOP_RIGHT):
     """A dark pill with a coin and the coin total (right-aligned)."""
     return ui(name, (290, 100), pos, anchor=anchor, pivot=(1, 1) if anchor == TOP_RIGHT else (0.5, 0.5),
               comps=[image("pill", SHADE, type_="Sliced")], children=[

@@ -1,12 +1,15 @@
 """The main scene's overlay: before-start screen, in-game HUD, end screen and mission panel.
 
 Reference 1080x1920, portrait. Controls sit in the lower half where the thumb reaches; titles and
-counters at the top. Ids used by the controller's fields are module constants below.
+counters at the top. Ids used by the controller's fields are module constants below. Everything
+stays inside the middle 896 units and EDGE units from the sides: a 390x844 phone shows only about
+980 of the reference's 1080 units across, and 16 CSS px there are about 40 units.
 """
 
 from builders import comp, event, filled, image, label, obj, ref, text, tween, ui
-from ui_common import (BLUE, BOTTOM, CARD, GOLD, GREEN, GREY_TEXT, INK, ORANGE, PURPLE, RED, SHADE, TOP, TOP_LEFT,
-                       TOP_RIGHT, WHITE, coin_counter, pill_button, progress_bar)
+from ui_common import (BLUE, BOTTOM, CARD, EDGE, GOLD, GREEN, GREY_TEXT, INK, ORANGE, PURPLE, RED, SHADE, TOP,
+                       TOP_LEFT, TOP_RIGHT, WHITE, coin_counter, pill_button, progress_bar)
+from ui_settings import settings_button, settings_component, settings_window, tap_to_start
 
 CROSSHAIR_POS = (540, 1340)  # reference units from the bottom-left corner: pixels on a 1080x1920 screen
 START_BUTTON_POS = (540, 600)
@@ -22,17 +25,17 @@ def upgrade_card(controller_id, key, title, icon_sprite, icon_colour, x, level_i
     pill_id = button_id + "Pill"
     look = {"transition": "ColorTint", "targetImage": ref(pill_id), "normalColor": GREEN,
             "pressedColor": "#2c9447", "disabledColor": "#a3a9bb", "onClick": [event(controller_id, buy)]}
-    return ui(title.title().replace(" ", "") + " Upgrade", (470, 300), (x, 205), anchor=BOTTOM, id=key, comps=[
+    return ui(title.title().replace(" ", "") + " Upgrade", (420, 300), (x, 205), anchor=BOTTOM, id=key, comps=[
         image("panel", CARD, type_="Sliced"),
         comp("Button", look, id=button_id),
     ], children=[
-        ui("Icon Disc", (118, 118), (26, -24), anchor=TOP_LEFT, pivot=(0, 1), comps=[image("circle", icon_colour)],
-           children=[ui("Icon", (78, 78), (0, 0), comps=[image(icon_sprite, WHITE)])]),
-        label("Title", title, 48, (162, -34), box=(290, 60), color=INK, anchor=TOP_LEFT, pivot=(0, 1),
+        ui("Icon Disc", (108, 108), (22, -24), anchor=TOP_LEFT, pivot=(0, 1), comps=[image("circle", icon_colour)],
+           children=[ui("Icon", (72, 72), (0, 0), comps=[image(icon_sprite, WHITE)])]),
+        label("Title", title, 46, (146, -34), box=(254, 60), color=INK, anchor=TOP_LEFT, pivot=(0, 1),
               align="MiddleLeft", outline=False),
-        ui("Level", (290, 50), (162, -92), anchor=TOP_LEFT, pivot=(0, 1),
+        ui("Level", (254, 50), (146, -92), anchor=TOP_LEFT, pivot=(0, 1),
            comps=[text("Level 1", 38, GREY_TEXT, align="MiddleLeft", cid=level_id)]),
-        ui("Price", (400, 100), (0, 26), anchor=BOTTOM, pivot=(0.5, 0),
+        ui("Price", (370, 100), (0, 26), anchor=BOTTOM, pivot=(0.5, 0),
            comps=[image("pill", WHITE, type_="Sliced", cid=pill_id)],
            children=[
                ui("Coin Icon", (74, 74), (-70, 0), comps=[image("coin")]),
@@ -51,9 +54,9 @@ def mission_row(controller_id, name, row_id, mode, title, icon, colour, y, targe
                        max_value=target, extra_children=[
                            ui("Shine", (510, 8), (0, 13), comps=[image("bar", "#ffffff40")]),
                            count])
-    return ui(name, (880, 260), (0, y), id=row_id, comps=[image("panel", "#eef2fb", type_="Sliced")], children=[
-        ui("Title", (560, 70), (150, -30), anchor=TOP_LEFT, pivot=(0, 1), children=[
-            label("Text", title, 46, (0, 0), box=(560, 70), color=INK, align="MiddleLeft", outline=False),
+    return ui(name, (820, 260), (0, y), id=row_id, comps=[image("panel", "#eef2fb", type_="Sliced")], children=[
+        ui("Title", (440, 70), (150, -30), anchor=TOP_LEFT, pivot=(0, 1), children=[
+            label("Text", title, 46, (0, 0), box=(440, 70), color=INK, align="MiddleLeft", outline=False),
         ], comps=[]),
         bar,
         ui("Reward", (220, 70), (-24, -34), anchor=TOP_RIGHT, pivot=(1, 1), children=[
@@ -78,8 +81,8 @@ def mission_row(controller_id, name, row_id, mode, title, icon, colour, y, targe
 
 
 def mission_panel(controller_id):
-    window = ui("Window", (960, 1120), (0, 20), comps=[image("panel", CARD, type_="Sliced")], children=[
-        ui("Header", (960, 170), (0, 0), anchor=TOP, pivot=(0.5, 1), comps=[image("panel", PURPLE, type_="Sliced")],
+    window = ui("Window", (880, 1120), (0, 20), comps=[image("panel", CARD, type_="Sliced")], children=[
+        ui("Header", (880, 170), (0, 0), anchor=TOP, pivot=(0.5, 1), comps=[image("panel", PURPLE, type_="Sliced")],
            children=[label("Caption", "MISSIONS", 84, (0, 6), box=(700, 120))]),
         ui("Close", (110, 110), (-28, -30), anchor=TOP_RIGHT, pivot=(1, 1),
            comps=[image("circle", RED), comp("Button", {"onClick": [event(controller_id, "CloseMissionPanel")]})],
@@ -94,15 +97,15 @@ def mission_panel(controller_id):
 
 def before_start(controller_id):
     hint = ui("Hold Hint", (700, 200), (0, 778), anchor=BOTTOM, children=[
-        ui("Ripple", (124, 124), (-190, 12), comps=[image("ring", "#ffffffd0")],
+        ui("Ripple", (124, 124), (-190, 12), comps=[image("ring", "#ffffffd0", touch=False)],
            scale=(0.8, 0.8, 1)),
-        ui("Ripple Pulse", (124, 124), (-190, 12), comps=[image("ring", "#ffffff70"),
+        ui("Ripple Pulse", (124, 124), (-190, 12), comps=[image("ring", "#ffffff70", touch=False),
                                                         tween("LocalScale", (1.35, 1.35, 1), 0.8, ease="OutQuad",
                                                               loops=-1)]),
-        ui("Finger", (96, 96), (-190, -44), comps=[image("arrow", WHITE),
+        ui("Finger", (96, 96), (-190, -44), comps=[image("arrow", WHITE, touch=False),
                                                    tween("LocalY", (0, -30, 0), 0.4, ease="InOutSine", loops=-1,
                                                          loop_type="Yoyo")]),
-        label("Hold", "HOLD TO SHOOT", 58, (80, 34), box=(480, 80), align="MiddleLeft"),
+        label("Hold", "HOLD TO SHOOT", 58, (80, 34), box=(480, 80), align="MiddleLeft", cid="fireHintTxt"),
         label("Drag", "DRAG TO AIM", 42, (80, -36), box=(480, 60), color=GOLD, align="MiddleLeft"),
     ])
     start = pill_button("Start Button", START_BUTTON_SIZE, (0, START_BUTTON_POS[1]), ORANGE, "TAP TO START", 76,
@@ -111,7 +114,7 @@ def before_start(controller_id):
     start["components"].append(tween("LocalScale", (1.06, 1.06, 1), 0.7, ease="InOutSine", loops=-1,
                                      loop_type="Yoyo"))
     side_buttons = [
-        ui("Mission Button", (150, 150), (40, -210), anchor=TOP_LEFT, pivot=(0, 1), id="missionIcon", comps=[
+        ui("Mission Button", (150, 150), (EDGE + 22, -210), anchor=TOP_LEFT, pivot=(0, 1), id="missionIcon", comps=[
             image("circle", PURPLE), comp("Button", {"onClick": [event(controller_id, "OpenMissionPanel")]})],
            children=[
                ui("Icon", (86, 86), (0, 4), comps=[image("star", GOLD)]),
@@ -120,26 +123,29 @@ def before_start(controller_id):
                          tween("LocalScale", (1.3, 1.3, 1), 0.45, ease="InOutSine", loops=-1, loop_type="Yoyo",
                                id="missionAnimation", autoplay=False)],
                   children=[label("Mark", "!", 40, box=(40, 50))]),
-               label("Caption", "MISSIONS", 36, (0, -102), box=(240, 48)),
+               label("Caption", "MISSIONS", 36, (0, -102), box=(200, 48)),
            ]),
-        ui("Shop Button", (150, 150), (40, -430), anchor=TOP_LEFT, pivot=(0, 1), comps=[
+        ui("Shop Button", (150, 150), (EDGE + 22, -430), anchor=TOP_LEFT, pivot=(0, 1), comps=[
             image("circle", BLUE), comp("Button", {"onClick": [event(controller_id, "LoadShopScene")]})],
            children=[
                ui("Icon", (112, 56), (0, 2), comps=[image("gun", WHITE)]),
-               label("Caption", "SHOP", 36, (0, -102), box=(240, 48)),
+               label("Caption", "SHOP", 36, (0, -102), box=(200, 48)),
            ]),
     ]
     return filled("Before Start", id="beforeStart", children=[
+        tap_to_start(controller_id),
         label("Level Label", "LEVEL 1", 104, (0, -300), box=(800, 140), anchor=TOP, cid="levelTxt0"),
         coin_counter("Coin Counter", "totalCoin0"),
+        settings_button((-(EDGE + 22), -210)),
     ] + side_buttons + [
         hint,
         start,
-        upgrade_card(controller_id, "fireRateCard", "FIRE RATE", "arrow", ORANGE, -255, "fireRateLvlTxt",
+        upgrade_card(controller_id, "fireRateCard", "FIRE RATE", "arrow", ORANGE, -222, "fireRateLvlTxt",
                      "fireRateGoldAmount", "fireRateMaxGo", "fireRateBtn", "FireRateBuy"),
-        upgrade_card(controller_id, "damageCard", "DAMAGE", "star", RED, 255, "damageLvlTxt", "damageGoldAmount",
+        upgrade_card(controller_id, "damageCard", "DAMAGE", "star", RED, 222, "damageLvlTxt", "damageGoldAmount",
                      "damageMaxGo", "damageBtn", "FirePowerBuy"),
         mission_panel(controller_id),
+        settings_window(controller_id),
     ])
 
 
@@ -200,7 +206,7 @@ def roulette(controller_id):
 def gun_track():
     """Children: 0 the line, 1 the four part slots, 2 the gun pictures, 3 the gun slot's text."""
     slots = []
-    for j, x in enumerate((-380, -250, -120, 10)):
+    for j, x in enumerate((-370, -240, -110, 20)):
         slots.append(ui("Slot %d" % j, (92, 92), (x, 20), comps=[image("circle", GOLD)], children=[
             label("Level", "Lvl. %d" % (j + 1), 34, (0, -82), box=(140, 46)),
         ]))
@@ -208,22 +214,22 @@ def gun_track():
     # The end screen switches on the picture of the gun being earned.
     guns = [ui("Gun %d" % k, (190, 95), (0, 4), active=False, comps=[image("gun", c, preserve=True)])
             for k, c in enumerate(gun_colours)]
-    return ui("Gun Track", (960, 300), (0, -760), anchor=TOP, comps=[image("panel", SHADE, type_="Sliced")], children=[
-        ui("Line", (420, 16), (-185, 20), comps=[image("bar", "#ffffffa0", type_="Sliced")]),
+    return ui("Gun Track", (880, 300), (0, -760), anchor=TOP, comps=[image("panel", SHADE, type_="Sliced")], children=[
+        ui("Line", (420, 16), (-175, 20), comps=[image("bar", "#ffffffa0", type_="Sliced")]),
         ui("Parts", (560, 120), (0, 0), id="allParts", children=slots),
-        ui("Reward Guns", (240, 170), (330, 20), id="allRewardGun",
+        ui("Reward Guns", (240, 170), (310, 20), id="allRewardGun",
            comps=[image("panel_outline", GOLD, type_="Sliced")], children=guns),
-        label("Gun Slot", "Lvl. 5", 36, (330, -104), box=(200, 48), color=GOLD),
+        label("Gun Slot", "Lvl. 5", 36, (310, -104), box=(200, 48), color=GOLD),
         label("Caption", "NEXT GUN", 38, (0, 118), box=(600, 52), color=WHITE),
     ])
 
 
 def game_win(controller_id):
-    win_title = ui("Win Title", (900, 180), (0, -330), anchor=TOP, comps=[image("panel", GOLD, type_="Sliced")],
-                   children=[label("Caption", "COMPLETED!", 104, (0, 4), box=(860, 150), outline_color="#a3560b")])
-    lose_title = ui("Lose Title", (900, 180), (0, -330), anchor=TOP, active=False,
+    win_title = ui("Win Title", (880, 180), (0, -330), anchor=TOP, comps=[image("panel", GOLD, type_="Sliced")],
+                   children=[label("Caption", "COMPLETED!", 104, (0, 4), box=(840, 150), outline_color="#a3560b")])
+    lose_title = ui("Lose Title", (880, 180), (0, -330), anchor=TOP, active=False,
                     comps=[image("panel", RED, type_="Sliced")],
-                    children=[label("Caption", "LEVEL FAILED", 96, (0, 4), box=(860, 150), outline_color="#6d1712")])
+                    children=[label("Caption", "LEVEL FAILED", 96, (0, 4), box=(840, 150), outline_color="#6d1712")])
     stars = ui("Win Badge", (600, 160), (0, -520), anchor=TOP, children=[
         ui("Star Left", (120, 120), (-170, -14), rot=(0, 0, 14), comps=[image("star", GOLD)]),
         ui("Star Middle", (160, 160), (0, 10), comps=[image("star", GOLD),
@@ -282,4 +288,5 @@ def game_win(controller_id):
 def canvas(controller_id):
     return obj("Canvas", layer="UI", comps=[
         comp("Canvas", {"referenceResolution": [1080, 1920], "matchWidthOrHeight": 0.5}),
+        settings_component(),
     ], children=[before_start(controller_id), in_game(), game_win(controller_id)])

@@ -421,3 +421,59 @@ test('the game page logs no errors while it starts', T, async () => {
     await b.close();
   }
 });
+
+// Where the start screen's controls are, in CSS pixels: the interface is laid out in 1080x1920
+// reference units scaled by the geometric mean of the width and height ratios.
+function gameLayout(box) {
+  const s = Math.sqrt((box.width / 1080) * (box.height / 1920));
+  const mid = { x: box.x + box.width / 2, y: box.y + box.height / 2 };
+  const window = { x: mid.x, y: mid.y - 20 * s };  // the settings window's centre
+  return {
+    gear: { x: box.x + box.width - (70 + 75) * s, y: box.y + (210 + 75) * s },
+    header: { x: window.x, y: window.y - (380 - 85) * s },
+    switchOf: (row) => ({ x: window.x + (380 - 36 - 110) * s, y: window.y - (105 - row * 180) * s }),
+    close: { x: window.x + (430 - 28 - 55) * s, y: window.y - (380 - 30 - 55) * s },
+    empty: { x: mid.x, y: box.y + box.height * 0.38 },  // between the title and the hint: the road
+  };
+}
+const SETTINGS_BLUE = [43, 125, 233];
+
+test('the game\'s settings: auto-fire shoots without a hold, and vibration off silences the shots', T, async () => {
+  const b = await launch();
+  await b.page.addInitScript(() => {
+    window.vibrations = [];
+    navigator.vibrate = (ms) => window.vibrations.push(ms) > 0;
+  });
+  const progress = async () => JSON.parse(await stored(b.page, 'twofold.progress'));
+  try {
+    await b.page.goto(server.url);
+    await waitFrames(b.page);
+    const at = gameLayout(await canvasBox(b.page));
+    await b.page.touchscreen.tap(at.gear.x, at.gear.y);
+    await waitFrames(b.page, 2);
+    assert.equal(nearest((await capture(b.page)).at(at.header.x, at.header.y), { header: SETTINGS_BLUE }), 'header');
+    await b.page.touchscreen.tap(at.switchOf(2).x, at.switchOf(2).y);  // auto-fire on
+    await waitFrames(b.page, 2);
+    assert.equal((await progress()).autoFire, 1);
+    await b.page.touchscreen.tap(at.close.x, at.close.y);
+    await b.page.touchscreen.tap(at.empty.x, at.empty.y);  // a tap on the road starts the level
+    await b.page.waitForFunction(() => window.vibrations.length >= 3, null, { timeout: 20000 });
+
+    // Again with vibration off: the same shots, not one buzz.
+    await b.page.reload();
+    await waitFrames(b.page);
+    await b.page.touchscreen.tap(at.gear.x, at.gear.y);
+    await waitFrames(b.page, 2);
+    await b.page.touchscreen.tap(at.switchOf(1).x, at.switchOf(1).y);
+    await waitFrames(b.page, 2);
+    assert.equal((await progress()).vibration, 0);
+    await b.page.touchscreen.tap(at.close.x, at.close.y);
+    await b.page.touchscreen.tap(at.empty.x, at.empty.y);
+    await waitFrames(b.page, 60);
+    assert.deepEqual(await b.page.evaluate(() => window.vibrations), []);
+    // The camera routine's own debug line, written once the level runs, is no error.
+    assert.deepEqual(b.errors.filter((e) => e !== 'burasi bittii.'), []);
+  } finally {
+    await b.close();
+  }
+});
