@@ -29,7 +29,7 @@ struct BotSettings {
   float reactionSeconds = 0.2f;  // the least time before acting on something new
   float reactionSpread = 0.12f;  // a person is sometimes slower: up to this much more
   float lookSeconds = 0.05f;     // how often the screen is looked over for targets
-  float aimSpread = 8;           // pixels a person's aim falls off the point they want
+  float aimSpread = 3;           // pixels a person's aim falls off the point they want
   float steadyPixels = 5;        // a crosshair this close is on target: the finger rests
   float settleSeconds = 0.05f;   // the finger closes the remaining distance with this time constant
   float restSeconds = 0.35f;     // nothing to shoot this long: the finger lifts
