@@ -164,7 +164,9 @@ TEST(Autoplay, OnlyWhatShowsOnScreenIsSeenOrChosen) {
       view.Look(e.GetWorld(), *gc, after);
       for (const Sighting& s : after.sightings) EXPECT_FALSE(s.object == before.sightings.front().object);
       const int pick = ChooseTarget(after, before.sightings.front().object);
-      if (pick >= 0) EXPECT_FALSE(after.sightings[static_cast<std::size_t>(pick)].object == before.sightings.front().object);
+      if (pick >= 0) {
+        EXPECT_FALSE(after.sightings[static_cast<std::size_t>(pick)].object == before.sightings.front().object);
+      }
       // Behind the camera neither.
       o->transform.SetPosition(camera->Owner().transform.Position() - camera->Owner().transform.Forward() * 5.0f);
       view.Look(e.GetWorld(), *gc, after);

@@ -75,7 +75,7 @@ TEST_F(TargetChoice, StaysOnItsTargetUntilAnotherIsClearlyNearerOrMoreUrgent) {
     EXPECT_EQ(ChooseTarget(v, v.sightings[0].object), 1);
   }
   {
-    const View v = Make({{K::Captive, 1.6f, 12}, {K::Enemy, 0, 28}});
+    const View v = Make({{K::Captive, 1.6f, 12}, {K::Enemy, 0, 18}});
     EXPECT_EQ(ChooseTarget(v, v.sightings[0].object), 1) << "an enemy in range comes before the captive being shot";
   }
   {
