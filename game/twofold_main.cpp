@@ -8,6 +8,7 @@
 #include "platform/app/headless_runner.h"
 #include "platform/app/native_app.h"
 #include "game/register_game_types.h"
+#include "tools/autoplay/autoplay_bot.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -21,6 +22,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   twofold::RegisterGameTypes();
-  if (parsed.options.headless) return tf::RunHeadless(parsed.options, argv[0]);
-  return tf::RunNative(parsed.options, argv[0]);
+  // The built-in player and the level-play record: --autoplay and --levels.
+  const tf::AppHooks hooks = twofold::AutoplayHooks();
+  if (parsed.options.headless) return tf::RunHeadless(parsed.options, argv[0], hooks);
+  return tf::RunNative(parsed.options, argv[0], hooks);
 }

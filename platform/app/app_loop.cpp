@@ -74,12 +74,21 @@ bool AppLoop::FixedStep() const {
          !options_.screenshotFile.empty() || !options_.dumpFile.empty();
 }
 
-int AppLoop::Start(AppPlatform& platform, const std::filesystem::path& defaultAssets, EngineServices services) {
+int AppLoop::Start(AppPlatform& platform, const std::filesystem::path& defaultAssets, EngineServices services,
+                   const AppHooks& hooks) {
   namespace fs = std::filesystem;
   platform_ = &platform;
   const AppOptions& o = options_;
   if (std::string problem = CheckOptionsForMode(o, mode_); !problem.empty()) {
     Say(problem);
+    return 2;
+  }
+  if (o.autoplay && !hooks.makeAutoplay) {
+    Say("--autoplay: this program has no built-in player");
+    return 2;
+  }
+  if (o.levels && !hooks.makePlayObserver) {
+    Say("--levels: this program cannot tell level plays apart");
     return 2;
   }
   std::string error;
@@ -118,6 +127,9 @@ int AppLoop::Start(AppPlatform& platform, const std::filesystem::path& defaultAs
     Say("the scene \"" + o.scene + "\" is broken (" + platform.WhereErrorsAre() + ")");
     return 1;
   }
+
+  if (o.autoplay) driver_ = hooks.makeAutoplay(o, *engine_);
+  if (o.levels) plays_ = hooks.makePlayObserver(o);
 
   // Scripts are written for the --screen size; a window of another size scales the positions.
   player_ = std::make_unique<InputScriptPlayer>(script_);
@@ -188,11 +200,20 @@ bool AppLoop::Step() {
   lastFrameAt_ = now;
 
   World& world = engine_->GetWorld();
+  if (driver_) driver_->Drive(*engine_, dt);
   player_->DeliverUntil(world.GetTime().time + dt, engine_->GetInput());
   engine_->Frame(dt);
   ++frames_;
 
   bool last = LimitReached();
+  if (plays_) {
+    Json ended;
+    if (plays_->AfterFrame(*engine_, ended)) {
+      ++playsEnded_;
+      if (options_.summary) PrintPlay(std::move(ended), playsEnded_);
+      if (options_.levels && playsEnded_ >= *options_.levels) last = true;
+    }
+  }
   if (!Capture(last)) {
     failed_ = true;
     return false;
@@ -231,6 +252,11 @@ bool AppLoop::Capture(bool lastFrame) {
 
 // ---- the end of a run ---------------------------------------------------------------------------
 
+void AppLoop::PrintPlay(Json play, long number) {
+  play["play"] = number;
+  std::cout << play.dump() << '\n';
+}
+
 void AppLoop::PrintSummary() {
   World& world = engine_->GetWorld();
   ProgressStore& store = engine_->Store();
@@ -239,6 +265,7 @@ void AppLoop::PrintSummary() {
             {"outcome", engine_->Outcome()},
             {"coins", store.Read("coin")},
             {"frames", frames_}};
+  if (options_.levels) s["plays"] = playsEnded_;
   if (mode_ != AppMode::Headless) {
     s["framesDrawn"] = framesDrawn_;
     const double mean = timedFrames_ > 0 ? frameSeconds_ / static_cast<double>(timedFrames_) : 0.0;
@@ -259,7 +286,11 @@ int AppLoop::Finish() {
       status = 1;
     }
   }
-  if (options_.summary) PrintSummary();
+  if (options_.summary) {
+    Json unfinished;
+    if (plays_ && plays_->Unfinished(*engine_, unfinished)) PrintPlay(std::move(unfinished), playsEnded_ + 1);
+    PrintSummary();
+  }
   ProgressStore& store = engine_->Store();
   if (!store.SaveIfDirty()) {
     const std::string where = options_.profile.empty() ? std::string("the progress folder") : options_.profile;
@@ -270,9 +301,9 @@ int AppLoop::Finish() {
 }
 
 int RunAppLoop(const AppOptions& options, AppMode mode, AppPlatform& platform,
-               const std::filesystem::path& defaultAssets, EngineServices services) {
+               const std::filesystem::path& defaultAssets, EngineServices services, const AppHooks& hooks) {
   AppLoop loop(options, mode);
-  if (const int status = loop.Start(platform, defaultAssets, std::move(services)); status != 0) return status;
+  if (const int status = loop.Start(platform, defaultAssets, std::move(services), hooks); status != 0) return status;
   while (loop.Step()) {
   }
   return loop.Finish();

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/app/app_hooks.h"
 #include "platform/app/app_options.h"
 #include "platform/app/engine.h"
 #include "platform/app/input_script.h"
@@ -50,10 +51,12 @@ class AppLoop {
   AppLoop(const AppLoop&) = delete;
   AppLoop& operator=(const AppLoop&) = delete;
 
-  // Makes the engine with `services`, loads the first scene and attaches the platform. Returns 0,
-  // or the exit status to end with (the reason is already printed): 1 when the content or the
-  // target cannot run the game, 2 for bad arguments and files.
-  int Start(AppPlatform& platform, const std::filesystem::path& defaultAssets, EngineServices services = {});
+  // Makes the engine with `services`, loads the first scene and attaches the platform; `hooks`
+  // bring the autoplay driver and the level-play observer. Returns 0, or the exit status to end
+  // with (the reason is already printed): 1 when the content or the target cannot run the game,
+  // 2 for bad arguments and files.
+  int Start(AppPlatform& platform, const std::filesystem::path& defaultAssets, EngineServices services = {},
+            const AppHooks& hooks = {});
   // One pass of the loop (at most one frame); false once the run is over.
   bool Step();
   // Last captures, the summary and the final save. Returns the exit status: 1 when progress
@@ -64,6 +67,8 @@ class AppLoop {
   // The last line the loop printed about a failure (the browser also shows it on the page).
   const std::string& Error() const { return error_; }
   long Frames() const { return frames_; }
+  // Level plays ended so far (counted with --levels).
+  long PlaysEnded() const { return playsEnded_; }
 
  private:
   bool FixedStep() const;
@@ -71,6 +76,8 @@ class AppLoop {
   bool Capture(bool lastFrame);
   void SetAway(bool away);
   void PrintSummary();
+  // One line of --summary per level play, numbered from 1.
+  void PrintPlay(Json play, long number);
   void Say(const std::string& line);
 
   AppOptions options_;
@@ -79,6 +86,9 @@ class AppLoop {
   InputScript script_;
   std::unique_ptr<InputScriptPlayer> player_;
   std::unique_ptr<Engine> engine_;
+  std::unique_ptr<InputDriver> driver_;
+  std::unique_ptr<PlayObserver> plays_;
+  long playsEnded_ = 0;
   int width_ = 0, height_ = 0;
   long frames_ = 0, framesDrawn_ = 0;
   long frameLimit_ = -1;  // fixed-step runs count frames; real-time runs watch the game time
@@ -91,6 +101,6 @@ class AppLoop {
 
 // The exit status of a whole run on `platform` (used by the headless runner and the window).
 int RunAppLoop(const AppOptions& options, AppMode mode, AppPlatform& platform,
-               const std::filesystem::path& defaultAssets, EngineServices services = {});
+               const std::filesystem::path& defaultAssets, EngineServices services = {}, const AppHooks& hooks = {});
 
 }  // namespace tf

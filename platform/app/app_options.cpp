@@ -50,6 +50,10 @@ const char* AppUsage() {
          "  --ads K=V,...       simulated ad network: fill=0..1, delay=S, length=S, close=S\n"
          "                      (the viewer closes the ad S seconds after it starts), pace=N\n"
          "                      (at most one interstitial every N level ends)\n"
+         "  --autoplay          the built-in player plays: it sees the screen and touches it at a\n"
+         "                      person's pace (not with --input)\n"
+         "  --levels N          stop after N level plays (1 to 100000); with --summary, one JSON line\n"
+         "                      per play: level, layout, outcome, seconds, coins earned, kills, largest\n"
          "  --help              this text\n";
 }
 
@@ -71,6 +75,7 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args) {
     if (a == "--headless") o.headless = true;
     else if (a == "--help" || a == "-h") o.help = true;
     else if (a == "--summary") o.summary = true;
+    else if (a == "--autoplay") o.autoplay = true;
     else if (a == "--scene" || a == "--assets" || a == "--profile" || a == "--input" || a == "--dump" ||
              a == "--screenshot") {
       if (!value(v) || v.empty()) return fail(a + " needs a value");
@@ -80,6 +85,11 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args) {
       else if (a == "--input") o.inputFile = v;
       else if (a == "--dump") o.dumpFile = v;
       else o.screenshotFile = v;
+    } else if (a == "--levels") {
+      long n = 0;
+      if (!value(v) || !ParseInt(v, n) || n < 1 || n > kMaxLevels)
+        return fail("--levels needs a number of level plays from 1 to " + std::to_string(kMaxLevels) + ", got \"" + v + "\"");
+      o.levels = n;
     } else if (a == "--seed" || a == "--frames" || a == "--fps") {
       long n = 0;
       if (!value(v) || !ParseInt(v, n) || n < 0) return fail(a + " needs a whole number, got \"" + v + "\"");
@@ -119,6 +129,7 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args) {
       return fail("unknown option \"" + a + "\" (try --help)");
     }
   }
+  if (o.autoplay && !o.inputFile.empty()) return fail("--autoplay and --input both drive the finger; give one of them");
   if (o.headless) {
     if (std::string problem = CheckOptionsForMode(o, AppMode::Headless); !problem.empty()) return fail(problem);
   }

@@ -29,6 +29,8 @@ struct AppOptions {
   int screenWidth = 1080, screenHeight = 1920;
   int fps = 0;  // frame cap of the window; 0: vsync only
   AdOverrides ads;  // --ads fill=0,delay=0.5,...: over the ads settings file
+  bool autoplay = false;      // the built-in player drives the finger
+  std::optional<long> levels; // stop after this many level plays
 };
 
 struct ParseResult {
@@ -42,6 +44,7 @@ inline constexpr double kMaxRunSeconds = 1e6;  // about 11 days
 inline constexpr long kMaxRunFrames = 100'000'000;
 inline constexpr double kMinFixedDt = 1e-4;
 inline constexpr int kMinScreen = 16, kMaxScreen = 16384;
+inline constexpr long kMaxLevels = 100'000;
 
 ParseResult ParseAppOptions(const std::vector<std::string>& args);
 // The --help text.

@@ -30,9 +30,9 @@ class HeadlessPlatform : public AppPlatform {
 
 }  // namespace
 
-int RunHeadless(const AppOptions& options, const char* argv0) {
+int RunHeadless(const AppOptions& options, const char* argv0, const AppHooks& hooks) {
   HeadlessPlatform platform(options);
-  return RunAppLoop(options, AppMode::Headless, platform, FindAssetRoot(argv0));
+  return RunAppLoop(options, AppMode::Headless, platform, FindAssetRoot(argv0), {}, hooks);
 }
 
 }  // namespace tf

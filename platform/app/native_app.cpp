@@ -97,7 +97,7 @@ class WindowPlatform : public AppPlatform {
 
 }  // namespace
 
-int RunNative(const AppOptions& o, const char* argv0) {
+int RunNative(const AppOptions& o, const char* argv0, const AppHooks& hooks) {
   if (!HasDisplay()) {
     std::fputs(kNoDisplay, stderr);
     return 1;
@@ -112,7 +112,7 @@ int RunNative(const AppOptions& o, const char* argv0) {
   WindowPlatform platform(std::move(window));
   EngineServices services;
   services.audio = CreateAudioDevice();
-  return RunAppLoop(o, AppMode::Window, platform, FindAssetRoot(argv0), std::move(services));
+  return RunAppLoop(o, AppMode::Window, platform, FindAssetRoot(argv0), std::move(services), hooks);
 }
 
 }  // namespace tf

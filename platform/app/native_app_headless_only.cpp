@@ -5,7 +5,7 @@
 
 namespace tf {
 
-int RunNative(const AppOptions&, const char*) {
+int RunNative(const AppOptions&, const char*, const AppHooks&) {
   std::fputs("twofold: this build has no window; run it with --headless (see --help)\n", stderr);
   return 1;
 }

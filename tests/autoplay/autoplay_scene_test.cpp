@@ -1,0 +1,188 @@
+// The bot on the real main scene: repeatable for a seed, a person's pace in the touches the input
+// module receives, and only what shows on screen is ever chosen.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "game/flow/game_controller.h"
+#include "platform/app/engine.h"
+#include "platform/camera/camera.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/world.h"
+#include "platform/input/input.h"
+#include "platform/ui/button.h"
+#include "platform/ui/rect_transform.h"
+#include "tests/autoplay/bot_run.h"
+
+namespace twofold {
+namespace {
+
+TEST(Autoplay, TheSameSeedPlaysTheSameLevelPlays) {
+  std::vector<tf::Json> runs[2];
+  for (auto& plays : runs) {
+    test::BotRun run;
+    run.seed = 5;
+    run.levels = 2;
+    ASSERT_EQ(run.Run(), 0);
+    plays = run.plays;
+  }
+  ASSERT_EQ(runs[0].size(), 2u) << "two level plays end within the time";
+  EXPECT_EQ(runs[0], runs[1]);
+  for (const tf::Json& play : runs[0]) {
+    EXPECT_EQ(play["level"], 1) << play.dump();
+    EXPECT_EQ(play["layout"], 1) << play.dump();
+    EXPECT_NE(play["outcome"], "none") << play.dump();
+    EXPECT_GT(play["seconds"].get<double>(), 5) << play.dump();
+    EXPECT_GT(play["enemiesKilled"].get<int>(), 0) << play.dump();
+    EXPECT_GE(play["largestNumber"].get<int>(), 2) << play.dump();
+    EXPECT_GT(play["coinsEarned"].get<int>(), 0) << play.dump();
+  }
+}
+
+// Every touch the input module receives, frame by frame, against what the screen showed.
+struct TouchLog {
+  struct Down {
+    double at;
+    tf::Vec2 where;
+    bool inGame;
+  };
+  struct Shown {
+    tf::Ref<tf::Button> button;
+    double since;  // when it first showed usable
+    tf::UiRect rect;
+  };
+  std::vector<Down> downs;
+  std::vector<Shown> buttons;
+  double fastest = 0;  // pixels per second of any drag
+  long moves = 0;
+  double startedAt = -1;  // the first frame in game
+
+  void NoteButtons(tf::SceneObject* panel, double now) {
+    if (!panel || !panel->ActiveInHierarchy()) return;
+    panel->ForEachInTree(false, [&](const tf::SceneObject& o) {
+      auto* b = o.GetComponent<tf::Button>();
+      const auto* rect = o.GetComponent<tf::RectTransform>();
+      if (!b || !rect || !b->Usable()) return;
+      for (const Shown& s : buttons)
+        if (s.button.Get() == b) return;
+      buttons.push_back({b, now, rect->ScreenRect()});
+    });
+  }
+  // The usable button a tap landed on, or null.
+  const Shown* Under(const Down& d) const {
+    for (const Shown& s : buttons)
+      if (s.since <= d.at && d.where.x >= s.rect.min.x && d.where.x <= s.rect.max.x && d.where.y >= s.rect.min.y &&
+          d.where.y <= s.rect.max.y)
+        return &s;
+    return nullptr;
+  }
+};
+
+TEST(Autoplay, TouchesComeAtAPersonsPace) {
+  test::BotRun run;
+  run.seed = 3;
+  run.levels = 2;
+  TouchLog log;
+  double previousTime = 0;
+  std::vector<double> tapReactions;
+  run.afterFrame = [&](tf::AppLoop& loop) {
+    tf::Engine& e = loop.GetEngine();
+    const double now = e.GetWorld().GetTime().time;
+    const double dt = now - previousTime;
+    previousTime = now;
+    const tf::Input& input = e.GetInput();
+    GameController* gc = GameController::instance;
+    if (gc && gc->isGaming && log.startedAt < 0) log.startedAt = now;
+    for (int i = 0; i < input.TouchCount(); ++i) {
+      const tf::Touch& t = input.GetTouch(i);
+      if (t.phase == tf::TouchPhase::Began) {
+        log.downs.push_back({now - dt, t.position, gc && gc->isGaming});
+        if (const TouchLog::Shown* s = log.downs.back().inGame ? nullptr : log.Under(log.downs.back()))
+          tapReactions.push_back(log.downs.back().at - s->since);
+      }
+      if (t.phase == tf::TouchPhase::Moved) {
+        ++log.moves;
+        log.fastest = std::max(log.fastest, static_cast<double>(glm::length(t.deltaPosition)) / dt);
+      }
+    }
+    if (gc) {
+      log.NoteButtons(gc->_beforeStartPanel.Get(), now);
+      log.NoteButtons(gc->_gameWinPanel.Get(), now);
+    }
+  };
+  ASSERT_EQ(run.Run(), 0);
+  ASSERT_EQ(run.plays.size(), 2u);
+
+  // A screen width in about 0.3 s, never faster.
+  EXPECT_GT(log.moves, 200) << "the bot aims by dragging";
+  EXPECT_LE(log.fastest, 1080 / 0.3 * 1.01);
+  // The first touch of a level comes at least a reaction after the level starts.
+  ASSERT_GE(log.startedAt, 0);
+  for (const TouchLog::Down& d : log.downs)
+    if (d.inGame) {
+      EXPECT_GE(d.at - log.startedAt, 0.2 - 1e-6);
+      break;
+    }
+  // Between two touches the hand has time to lift and travel.
+  ASSERT_GE(log.downs.size(), 4u);
+  for (std::size_t i = 1; i < log.downs.size(); ++i)
+    EXPECT_GE(log.downs[i].at - log.downs[i - 1].at, 0.1 - 1e-6) << "touch " << i;
+  // Start, collect and start again at least; each a reaction after its button showed.
+  EXPECT_GE(tapReactions.size(), 3u);
+  for (double r : tapReactions) EXPECT_GE(r, 0.2 - 1e-6);
+}
+
+TEST(Autoplay, OnlyWhatShowsOnScreenIsSeenOrChosen) {
+  test::BotRun run;
+  run.seed = 2;
+  run.seconds = 16;
+  int looked = 0;
+  bool movedAway = false;
+  run.afterFrame = [&](tf::AppLoop& loop) {
+    tf::Engine& e = loop.GetEngine();
+    GameController* gc = GameController::instance;
+    const tf::Camera* camera = tf::Camera::Main();
+    if (!gc || !gc->isGaming || !run.bot || !camera) return;
+    const tf::Vec2 screen = tf::Camera::ScreenSize();
+    for (const Sighting& s : run.bot->LastView().sightings) {
+      const tf::Vec3 p = camera->WorldToScreen(s.world);
+      ASSERT_GT(p.z, 0) << "behind the camera";
+      ASSERT_TRUE(p.x >= 0 && p.y >= 0 && p.x <= screen.x && p.y <= screen.y) << p.x << "," << p.y;
+      ASSERT_TRUE(s.object.Get() && s.object->ActiveInHierarchy());
+      ++looked;
+    }
+    // Something seen, carried off the screen's side, is no longer seen nor chosen.
+    if (!movedAway && looked > 50 && !run.bot->LastView().sightings.empty()) {
+      ScreenView view;
+      View before, after;
+      view.Look(e.GetWorld(), *gc, before);
+      ASSERT_FALSE(before.sightings.empty());
+      tf::SceneObject* o = before.sightings.front().object.Get();
+      const tf::Vec3 was = o->transform.Position();
+      o->transform.SetPosition(was + tf::Vec3(60, 0, 0));
+      view.Look(e.GetWorld(), *gc, after);
+      for (const Sighting& s : after.sightings) EXPECT_FALSE(s.object == before.sightings.front().object);
+      const int pick = ChooseTarget(after, before.sightings.front().object);
+      if (pick >= 0) {
+        EXPECT_FALSE(after.sightings[static_cast<std::size_t>(pick)].object == before.sightings.front().object);
+      }
+      // Behind the camera neither.
+      o->transform.SetPosition(camera->Owner().transform.Position() - camera->Owner().transform.Forward() * 5.0f);
+      view.Look(e.GetWorld(), *gc, after);
+      for (const Sighting& s : after.sightings) EXPECT_FALSE(s.object == before.sightings.front().object);
+      o->transform.SetPosition(was);
+      view.Look(e.GetWorld(), *gc, after);
+      bool back = false;
+      for (const Sighting& s : after.sightings) back = back || s.object == before.sightings.front().object;
+      EXPECT_TRUE(back) << "back in view, it is seen again";
+      movedAway = true;
+    }
+  };
+  ASSERT_EQ(run.Run(), 0);
+  EXPECT_GT(looked, 50) << "the bot saw things to shoot";
+  EXPECT_TRUE(movedAway);
+}
+
+}  // namespace
+}  // namespace twofold

@@ -1,0 +1,89 @@
+// Runs the real main scene headless with the bot, frame by frame, keeping each level play's line.
+#pragma once
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "game/register_game_types.h"
+#include "platform/app/app_loop.h"
+#include "tools/autoplay/autoplay_bot.h"
+#include "tools/autoplay/play_recorder.h"
+
+namespace twofold::test {
+
+struct PhoneScreen : tf::AppPlatform {
+  void DrawableSize(int& w, int& h) const override {
+    w = 1080;
+    h = 1920;
+  }
+};
+
+// Keeps the lines the recorder hands the loop.
+struct KeptPlays : tf::PlayObserver {
+  explicit KeptPlays(std::vector<tf::Json>& out) : out_(out) {}
+  bool AfterFrame(tf::Engine& e, tf::Json& ended) override {
+    if (!recorder_.AfterFrame(e, ended)) return false;
+    out_.push_back(ended);
+    return true;
+  }
+  bool Unfinished(tf::Engine& e, tf::Json& play) override { return recorder_.Unfinished(e, play); }
+  PlayRecorder recorder_;
+  std::vector<tf::Json>& out_;
+};
+
+struct BotRun {
+  std::uint64_t seed = 1;
+  long levels = 1;
+  double seconds = 240;
+  std::vector<tf::Json> plays;
+  AutoplayBot* bot = nullptr;
+  // Called after every frame with the loop.
+  std::function<void(tf::AppLoop&)> afterFrame;
+
+  // The exit status of the run; its progress lives in a fresh folder removed afterwards.
+  int Run() {
+    RegisterGameTypes();
+    namespace fs = std::filesystem;
+    const fs::path profile = fs::temp_directory_path() /
+                             ("tf_bot_" + std::to_string(::getpid()) + "_" + std::to_string(seed) + "_" + std::to_string(counter_++));
+    fs::remove_all(profile);
+    tf::AppOptions o;
+    o.headless = true;
+    o.autoplay = true;
+    o.assets = "assets";
+    o.profile = profile.string();
+    o.seed = seed;
+    o.levels = levels;
+    o.seconds = seconds;
+    tf::AppHooks hooks;
+    hooks.makeAutoplay = [this](const tf::AppOptions& opt, tf::Engine& e) -> std::unique_ptr<tf::InputDriver> {
+      auto b = std::make_unique<AutoplayBot>(e.GetInput(), opt.seed);
+      bot = b.get();
+      return b;
+    };
+    hooks.makePlayObserver = [this](const tf::AppOptions&) -> std::unique_ptr<tf::PlayObserver> {
+      return std::make_unique<KeptPlays>(plays);
+    };
+    PhoneScreen screen;
+    int status = 0;
+    {
+      tf::AppLoop loop(o, tf::AppMode::Headless);
+      status = loop.Start(screen, "assets", {}, hooks);
+      if (status == 0) {
+        while (loop.Step())
+          if (afterFrame) afterFrame(loop);
+        status = loop.Finish();
+      }
+    }
+    fs::remove_all(profile);
+    return status;
+  }
+
+ private:
+  static inline int counter_ = 0;
+};
+
+}  // namespace twofold::test

@@ -1,0 +1,93 @@
+// The built-in player: it looks at the screen and plays with one finger at a person's pace. It
+// starts the level, aims and fires at what shows, collects the reward on the end screen (the
+// multiplied one when the offer is up) and buys the cheaper upgrade it can afford between levels.
+#pragma once
+#include <cstdint>
+#include <memory>
+
+#include "platform/app/app_hooks.h"
+#include "platform/core/math.h"
+#include "platform/core/object.h"
+#include "platform/core/random.h"
+#include "tools/autoplay/human_finger.h"
+#include "tools/autoplay/screen_view.h"
+#include "tools/autoplay/target_choice.h"
+
+namespace tf {
+class Button;
+class Input;
+class World;
+}  // namespace tf
+
+namespace twofold {
+
+class GameController;
+
+struct BotSettings {
+  FingerPace pace;
+  ChoiceRules choice;
+  float reactionSeconds = 0.2f;  // the least time before acting on something new
+  float reactionSpread = 0.12f;  // a person is sometimes slower: up to this much more
+  float lookSeconds = 0.05f;     // how often the screen is looked over for targets
+  float aimSpread = 3;           // pixels a person's aim falls off the point they want
+  float steadyPixels = 5;        // a crosshair this close is on target: the finger rests
+  float settleSeconds = 0.05f;   // the finger closes the remaining distance with this time constant
+  float restSeconds = 0.35f;     // nothing to shoot this long: the finger lifts
+};
+
+// Time before acting on the thing in view: restarts whenever the thing changes.
+class Attention {
+ public:
+  Attention(tf::Random& random, float seconds, float spread) : random_(random), seconds_(seconds), spread_(spread) {}
+  // True once `what` has been in view for the reaction time.
+  bool Ready(std::uint64_t what, double now);
+  void Clear() { what_ = 0; }
+
+ private:
+  tf::Random& random_;
+  float seconds_, spread_;
+  std::uint64_t what_ = 0;
+  double readyAt_ = 0;
+};
+
+class AutoplayBot : public tf::InputDriver {
+ public:
+  AutoplayBot(tf::Input& input, std::uint64_t seed, BotSettings settings = {});
+  void Drive(tf::Engine& engine, float dt) override;
+
+  const HumanFinger& Finger() const { return finger_; }
+  // What the bot has seen at its last look (tests check it holds only what shows).
+  const View& LastView() const { return view_; }
+
+ private:
+  void NewScene();
+  bool HandleAd(tf::Engine& engine, double now);
+  void BeforeStart(GameController& gc, double now);
+  void EndScreen(GameController& gc, double now);
+  void Play(tf::World& world, GameController& gc, double now, float dt);
+  // Taps a usable button once it has had the player's attention.
+  bool TapButton(const tf::Button& button, double now);
+
+  BotSettings settings_;
+  tf::Random random_;
+  HumanFinger finger_;
+  Attention attention_;
+  ScreenView screen_;
+  View view_;
+  int sceneLoads_ = -1;
+  tf::Ref<tf::Button> startButton_;
+  bool triedDouble_ = false;
+  // The upgrade last bought and the coins shown then: the same offer is not tapped twice.
+  std::uint64_t boughtKey_ = 0;
+  long boughtAtCoins_ = -1;
+  // The thing being shot, where the aim falls off it, and when something was last worth shooting.
+  Sighting target_;
+  bool hasTarget_ = false;
+  tf::Vec2 aimOffset_{0};
+  double nextLookAt_ = 0, lastTargetAt_ = -1e9;
+};
+
+// The hooks that give the twofold program --autoplay and --levels.
+tf::AppHooks AutoplayHooks();
+
+}  // namespace twofold
