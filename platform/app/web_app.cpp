@@ -380,6 +380,7 @@ int RunWeb(const AppOptions& options) {
 }
 
 // The browser build has no desktop window: the program's interactive run is the page.
-int RunNative(const AppOptions& options, const char*) { return RunWeb(options); }
+// The page takes no autoplay: its address passes only the scene and the seed.
+int RunNative(const AppOptions& options, const char*, const AppHooks&) { return RunWeb(options); }
 
 }  // namespace tf
