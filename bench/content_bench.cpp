@@ -8,6 +8,7 @@
 
 #include "bench/alloc_counter.h"
 #include "platform/content/content_loader.h"
+#include "platform/content/json_document.h"
 #include "platform/core/component.h"
 #include "platform/core/world.h"
 
@@ -128,12 +129,26 @@ void BM_UnloadScene1000Objects(benchmark::State& state) {
 // Fixed count: each iteration also pays for an untimed load.
 BENCHMARK(BM_UnloadScene1000Objects)->Arg(0)->Arg(1)->ArgName("afterFrame")->Iterations(30)->Unit(benchmark::kMillisecond);
 
-// The JSON parse alone, for the share of the load it takes.
+// The load's own JSON parse alone, for the share of the load it takes.
 void BM_ParseScene1000Objects(benchmark::State& state) {
+  const std::string text = SceneText();
+  for (auto _ : state) {
+    tf::JsonDocument doc;
+    if (!doc.Parse(text, "Bench.json")) {
+      state.SkipWithError("the generated scene did not parse");
+      break;
+    }
+    benchmark::DoNotOptimize(doc.Root());
+  }
+}
+BENCHMARK(BM_ParseScene1000Objects)->Unit(benchmark::kMillisecond);
+
+// The JSON library's own parser on the same text, for comparison.
+void BM_LibraryParseScene1000Objects(benchmark::State& state) {
   const std::string text = SceneText();
   for (auto _ : state) benchmark::DoNotOptimize(nlohmann::json::parse(text));
 }
-BENCHMARK(BM_ParseScene1000Objects)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LibraryParseScene1000Objects)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

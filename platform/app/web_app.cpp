@@ -181,6 +181,9 @@ bool WebApp::Start() {
   a.antialias = true;
   a.premultipliedAlpha = false;
   a.preserveDrawingBuffer = false;
+  // The renderer needs nothing beyond WebGL 2 itself; asking the browser for every extension it
+  // has, one call each, was a tenth of the start-up.
+  a.enableExtensionsByDefault = false;
   context_ = emscripten_webgl_create_context(kCanvas, &a);
   if (context_ <= 0 || emscripten_webgl_make_context_current(context_) != EMSCRIPTEN_RESULT_SUCCESS) {
     ShowError("This browser cannot run the game: it has no WebGL 2.");
@@ -196,6 +199,10 @@ bool WebApp::Start() {
     ShowError("The game could not start: " + loop_.Error() + ".");
     return false;
   }
+  if (!gl_.Finish()) {
+    ShowError("The game could not start: this browser's WebGL 2 cannot run its shaders.");
+    return false;
+  }
   EmscriptenVisibilityChangeEvent v;
   if (emscripten_get_visibility_status(&v) == EMSCRIPTEN_RESULT_SUCCESS) hidden_ = v.hidden;
   RefreshPause();
@@ -204,7 +211,8 @@ bool WebApp::Start() {
 
 bool WebApp::Attach(Engine& engine, std::string& error) {
   engine_ = &engine;
-  if (!gl_.Init(&WebGlProc)) {
+  // The shaders compile in the browser's graphics process while the scene loads; Start waits.
+  if (!gl_.Begin(&WebGlProc)) {
     error = "this browser's WebGL 2 cannot run its shaders";
     return false;
   }

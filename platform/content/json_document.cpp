@@ -2,6 +2,8 @@
 #include "platform/content/json_document.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <iterator>
 #include <filesystem>
@@ -30,6 +32,295 @@ class LocatingSax : public nlohmann::detail::json_sax_dom_parser<nlohmann::json>
   std::size_t byte = 0;
   std::string what;
 };
+
+
+// Reads well-formed JSON straight into the document, without the library's character-at-a-time
+// lexer (most of a scene's load time). It accepts exactly the library's grammar and builds the
+// same values (integers signed or unsigned as the library types them, the last of repeated keys);
+// it gives up on anything else, and on rare forms (a byte-order mark, very deep nesting), and the
+// library's parser then reads the text again and says where it is wrong.
+class DirectReader {
+ public:
+  explicit DirectReader(std::string_view text) : s_(text) {}
+
+  bool Document(nlohmann::json& root) {
+    if (!s_.empty() && static_cast<unsigned char>(s_[0]) == 0xEF) return false;  // BOM: the library's
+    SkipSpace();
+    if (!Value(root, 0)) return false;
+    SkipSpace();
+    return i_ == s_.size();
+  }
+
+ private:
+  // Deeper documents go to the library's parser, which does not recurse.
+  static constexpr int kMaxDepth = 96;
+
+  bool AtEnd() const { return i_ >= s_.size(); }
+  void SkipSpace() {
+    while (i_ < s_.size() && (s_[i_] == ' ' || s_[i_] == '\n' || s_[i_] == '\r' || s_[i_] == '\t')) ++i_;
+  }
+  bool Literal(std::string_view word) {
+    if (s_.compare(i_, word.size(), word) != 0) return false;
+    i_ += word.size();
+    return true;
+  }
+
+  bool Value(nlohmann::json& out, int depth) {
+    if (AtEnd()) return false;
+    switch (s_[i_]) {
+      case '{': return depth < kMaxDepth && Object(out, depth + 1);
+      case '[': return depth < kMaxDepth && Array(out, depth + 1);
+      case '"': {
+        std::string text;
+        if (!String(text)) return false;
+        out = std::move(text);
+        return true;
+      }
+      case 't': out = true; return Literal("true");
+      case 'f': out = false; return Literal("false");
+      case 'n': out = nullptr; return Literal("null");
+      default: return Number(out);
+    }
+  }
+
+  bool Object(nlohmann::json& out, int depth) {
+    out = nlohmann::json::object();
+    auto& members = *out.get_ptr<nlohmann::json::object_t*>();
+    ++i_;
+    SkipSpace();
+    if (!AtEnd() && s_[i_] == '}') {
+      ++i_;
+      return true;
+    }
+    for (;;) {
+      if (!String(key_)) return false;
+      SkipSpace();
+      if (AtEnd() || s_[i_] != ':') return false;
+      ++i_;
+      SkipSpace();
+      nlohmann::json& slot = members[key_];  // a repeated key: the last value counts
+      if (!Value(slot, depth)) return false;
+      SkipSpace();
+      if (AtEnd()) return false;
+      if (s_[i_] == '}') {
+        ++i_;
+        return true;
+      }
+      if (s_[i_] != ',') return false;
+      ++i_;
+      SkipSpace();
+    }
+  }
+
+  bool Array(nlohmann::json& out, int depth) {
+    out = nlohmann::json::array();
+    auto& elements = *out.get_ptr<nlohmann::json::array_t*>();
+    ++i_;
+    SkipSpace();
+    if (!AtEnd() && s_[i_] == ']') {
+      ++i_;
+      return true;
+    }
+    for (;;) {
+      elements.emplace_back();
+      if (!Value(elements.back(), depth)) return false;
+      SkipSpace();
+      if (AtEnd()) return false;
+      if (s_[i_] == ']') {
+        ++i_;
+        return true;
+      }
+      if (s_[i_] != ',') return false;
+      ++i_;
+      SkipSpace();
+    }
+  }
+
+  static int Hex(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+  }
+  // Four hex digits after "\u".
+  bool Unit(std::uint32_t& unit) {
+    if (s_.size() - i_ < 4) return false;
+    unit = 0;
+    for (int k = 0; k < 4; ++k) {
+      const int h = Hex(s_[i_ + k]);
+      if (h < 0) return false;
+      unit = unit << 4 | static_cast<std::uint32_t>(h);
+    }
+    i_ += 4;
+    return true;
+  }
+  static void Encode(std::uint32_t cp, std::string& out) {
+    if (cp < 0x80) {
+      out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+      out += static_cast<char>(0xC0 | cp >> 6);
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+      out += static_cast<char>(0xE0 | cp >> 12);
+      out += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | cp >> 18);
+      out += static_cast<char>(0x80 | (cp >> 12 & 0x3F));
+      out += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+  }
+  bool Escape(std::string& out) {
+    if (AtEnd()) return false;
+    const char c = s_[i_++];
+    switch (c) {
+      case '"': out += '"'; return true;
+      case '\\': out += '\\'; return true;
+      case '/': out += '/'; return true;
+      case 'b': out += '\b'; return true;
+      case 'f': out += '\f'; return true;
+      case 'n': out += '\n'; return true;
+      case 'r': out += '\r'; return true;
+      case 't': out += '\t'; return true;
+      case 'u': break;
+      default: return false;
+    }
+    std::uint32_t cp = 0;
+    if (!Unit(cp)) return false;
+    if (cp >= 0xDC00 && cp <= 0xDFFF) return false;  // a low surrogate on its own
+    if (cp >= 0xD800 && cp <= 0xDBFF) {
+      std::uint32_t low = 0;
+      if (!Literal("\\u") || !Unit(low) || low < 0xDC00 || low > 0xDFFF) return false;
+      cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+    }
+    Encode(cp, out);
+    return true;
+  }
+  // One well-formed UTF-8 sequence of two to four bytes, copied as it is.
+  bool Utf8(std::string& out) {
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s_[i_ + k]); };
+    const unsigned char b0 = byte(0);
+    int n = 0;
+    unsigned char lo = 0x80, hi = 0xBF;  // the range of the second byte
+    if (b0 >= 0xC2 && b0 <= 0xDF) n = 2;
+    else if (b0 == 0xE0) n = 3, lo = 0xA0;
+    else if (b0 == 0xED) n = 3, hi = 0x9F;
+    else if (b0 >= 0xE1 && b0 <= 0xEF) n = 3;
+    else if (b0 == 0xF0) n = 4, lo = 0x90;
+    else if (b0 == 0xF4) n = 4, hi = 0x8F;
+    else if (b0 >= 0xF1 && b0 <= 0xF3) n = 4;
+    else return false;
+    if (s_.size() - i_ < static_cast<std::size_t>(n)) return false;
+    if (byte(1) < lo || byte(1) > hi) return false;
+    for (int k = 2; k < n; ++k)
+      if (byte(k) < 0x80 || byte(k) > 0xBF) return false;
+    out.append(s_.data() + i_, static_cast<std::size_t>(n));
+    i_ += static_cast<std::size_t>(n);
+    return true;
+  }
+  bool String(std::string& out) {
+    if (AtEnd() || s_[i_] != '"') return false;
+    ++i_;
+    out.clear();
+    for (;;) {
+      const std::size_t run = i_;
+      while (i_ < s_.size()) {
+        const auto c = static_cast<unsigned char>(s_[i_]);
+        if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80) break;
+        ++i_;
+      }
+      out.append(s_.data() + run, i_ - run);
+      if (AtEnd()) return false;
+      const auto c = static_cast<unsigned char>(s_[i_]);
+      if (c == '"') {
+        ++i_;
+        return true;
+      }
+      if (c < 0x20) return false;  // control characters must be escaped
+      if (c == '\\') {
+        ++i_;
+        if (!Escape(out)) return false;
+      } else if (!Utf8(out)) {
+        return false;
+      }
+    }
+  }
+
+  bool Digits() {
+    const std::size_t start = i_;
+    while (i_ < s_.size() && s_[i_] >= '0' && s_[i_] <= '9') ++i_;
+    return i_ > start;
+  }
+  bool Number(nlohmann::json& out) {
+    const std::size_t start = i_;
+    const bool negative = s_[i_] == '-';
+    if (negative) ++i_;
+    if (AtEnd()) return false;
+    if (s_[i_] == '0') {
+      ++i_;
+    } else if (!(s_[i_] >= '1' && s_[i_] <= '9') || !Digits()) {
+      return false;
+    }
+    const std::size_t intEnd = i_;
+    bool whole = true;
+    if (i_ < s_.size() && s_[i_] == '.') {
+      ++i_;
+      if (!Digits()) return false;
+      whole = false;
+    }
+    if (i_ < s_.size() && (s_[i_] == 'e' || s_[i_] == 'E')) {
+      ++i_;
+      if (i_ < s_.size() && (s_[i_] == '+' || s_[i_] == '-')) ++i_;
+      if (!Digits()) return false;
+      whole = false;
+    }
+    if (whole) {
+      // As the library does: an integer that fits keeps its type, a larger one becomes a double.
+      std::uint64_t v = 0;
+      bool fits = true;
+      for (std::size_t k = start + (negative ? 1 : 0); k < intEnd && fits; ++k) {
+        const auto d = static_cast<std::uint64_t>(s_[k] - '0');
+        if (v > (UINT64_MAX - d) / 10) fits = false;
+        else v = v * 10 + d;
+      }
+      if (fits && !negative) {
+        out = v;
+        return true;
+      }
+      if (fits && v <= std::uint64_t{1} << 63) {
+        out = v == std::uint64_t{1} << 63 ? INT64_MIN : -static_cast<std::int64_t>(v);
+        return true;
+      }
+    }
+    // The text is NUL-terminated (a std::string's), and strtod stops where the number ends; a
+    // decimal comma locale stops it early, and the library's parser takes over.
+    char* end = nullptr;
+    const double d = std::strtod(s_.data() + start, &end);
+    if (end != s_.data() + i_ || !std::isfinite(d)) return false;  // beyond a double: the library says so
+    out = d;
+    return true;
+  }
+
+  std::string_view s_;
+  std::size_t i_ = 0;
+  std::string key_;
+};
+
+// Frees a document's values from the leaves up. The library's own teardown copies the members of
+// every container into a fresh list first, which made freeing a scene's document cost as much as
+// half its parse; a container emptied beforehand frees nothing but itself. Deeper than the direct
+// reader goes, the library does the rest.
+void Release(nlohmann::json& j, int depth = 0) {
+  if (depth > 96) return;
+  if (auto* a = j.get_ptr<nlohmann::json::array_t*>()) {
+    for (nlohmann::json& e : *a) Release(e, depth + 1);
+    a->clear();
+  } else if (auto* o = j.get_ptr<nlohmann::json::object_t*>()) {
+    for (auto& m : *o) Release(m.second, depth + 1);
+    o->clear();
+  }
+}
 
 }  // namespace
 
@@ -77,11 +368,17 @@ void JsonDocument::LineColumnAt(std::string_view text, std::size_t offset, int& 
 bool JsonDocument::Parse(std::string text, const std::string& label) {
   text_ = std::move(text);
   index_.reset();
+  Release(root_);
   root_ = nullptr;
   LocatingSax sax(root_);
   bool ok = false;
   try {
-    ok = nlohmann::json::sax_parse(text_, &sax) && !sax.failed;
+    ok = DirectReader(text_).Document(root_);
+    if (!ok) {
+      Release(root_);
+      root_ = nullptr;
+      ok = nlohmann::json::sax_parse(text_, &sax) && !sax.failed;
+    }
   } catch (const std::exception& e) {  // allocation; the parser itself reports through the SAX
     sax.failed = true;
     sax.what = e.what();
@@ -99,6 +396,7 @@ bool JsonDocument::Parse(std::string text, const std::string& label) {
       if (const auto colon = what.find(": "); colon != std::string::npos) what.erase(0, colon + 2);
     }
     LogError("content", label + ":" + std::to_string(line) + ":" + std::to_string(column) + ": malformed JSON: " + what);
+    Release(root_);
     root_ = nullptr;
     return false;
   }
@@ -238,7 +536,7 @@ JsonDocument::LineIndex::LineIndex(std::string_view text) {
 }
 
 JsonDocument::JsonDocument() = default;
-JsonDocument::~JsonDocument() = default;
+JsonDocument::~JsonDocument() { Release(root_); }
 
 int JsonDocument::LineOf(const JsonPath& path) const {
   if (!index_) index_ = std::make_unique<LineIndex>(text_);

@@ -7,6 +7,7 @@
 #define TF_GL_FUNCTIONS(X)                                        \
   X(PFNGLGETSTRINGPROC, glGetString)                              \
   X(PFNGLGETERRORPROC, glGetError)                                \
+  X(PFNGLFLUSHPROC, glFlush)                                      \
   X(PFNGLENABLEPROC, glEnable)                                    \
   X(PFNGLDISABLEPROC, glDisable)                                  \
   X(PFNGLVIEWPORTPROC, glViewport)                                \

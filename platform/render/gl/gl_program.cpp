@@ -18,55 +18,64 @@ std::string Translate(const char* source, bool desktop) {
   return s;
 }
 
-GLuint Compile(GLenum kind, const std::string& source, const char* name) {
+GLuint Submit(GLenum kind, const std::string& source) {
   GLuint sh = glCreateShader(kind);
   const char* src = source.c_str();
   glShaderSource(sh, 1, &src, nullptr);
   glCompileShader(sh);
-  GLint ok = 0;
-  glGetShaderiv(sh, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
+  return sh;
+}
+
+// A failed link's cause: the compile log of whichever stage failed, else the link log.
+void ReportFailure(GLuint program, GLuint vs, GLuint fs, const char* name) {
+  for (GLuint sh : {vs, fs}) {
+    GLint ok = 0;
+    glGetShaderiv(sh, GL_COMPILE_STATUS, &ok);
+    if (ok) continue;
     char log[2048] = {};
     glGetShaderInfoLog(sh, sizeof(log), nullptr, log);
-    LogError("render", std::string(kind == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader of " + name +
-                           " does not compile: " + log);
-    glDeleteShader(sh);
-    return 0;
+    LogError("render", std::string(sh == vs ? "vertex" : "fragment") + " shader of " + name + " does not compile: " + log);
+    return;
   }
-  return sh;
+  char log[2048] = {};
+  glGetProgramInfoLog(program, sizeof(log), nullptr, log);
+  LogError("render", std::string("shader program ") + name + " does not link: " + log);
 }
 
 }  // namespace
 
 GlProgram::~GlProgram() {
-  if (id_ && glDeleteProgram) glDeleteProgram(id_);
+  if (!glDeleteProgram) return;
+  if (vs_) glDeleteShader(vs_);
+  if (fs_) glDeleteShader(fs_);
+  if (id_) glDeleteProgram(id_);
 }
 
-bool GlProgram::Build(const char* name, const char* vertexSource, const char* fragmentSource, bool desktop) {
-  const GLuint vs = Compile(GL_VERTEX_SHADER, Translate(vertexSource, desktop), name);
-  const GLuint fs = Compile(GL_FRAGMENT_SHADER, Translate(fragmentSource, desktop), name);
-  if (!vs || !fs) {
-    if (vs) glDeleteShader(vs);
-    if (fs) glDeleteShader(fs);
-    return false;
-  }
-  const GLuint p = glCreateProgram();
-  glAttachShader(p, vs);
-  glAttachShader(p, fs);
-  glLinkProgram(p);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
+void GlProgram::Begin(const char* name, const char* vertexSource, const char* fragmentSource, bool desktop) {
+  name_ = name;
+  vs_ = Submit(GL_VERTEX_SHADER, Translate(vertexSource, desktop));
+  fs_ = Submit(GL_FRAGMENT_SHADER, Translate(fragmentSource, desktop));
+  // Linking shaders that failed to compile fails too: the compile status is only read then, so
+  // nothing here waits for the driver.
+  id_ = glCreateProgram();
+  glAttachShader(id_, vs_);
+  glAttachShader(id_, fs_);
+  glLinkProgram(id_);
+}
+
+bool GlProgram::Finish() {
+  if (!vs_) return id_ != 0;  // finished already
   GLint ok = 0;
-  glGetProgramiv(p, GL_LINK_STATUS, &ok);
+  glGetProgramiv(id_, GL_LINK_STATUS, &ok);
   if (!ok) {
-    char log[2048] = {};
-    glGetProgramInfoLog(p, sizeof(log), nullptr, log);
-    LogError("render", std::string("shader program ") + name + " does not link: " + log);
-    glDeleteProgram(p);
-    return false;
+    ReportFailure(id_, vs_, fs_, name_);
+    glDeleteProgram(id_);
+    id_ = 0;
   }
-  id_ = p;
-  return true;
+  glDeleteShader(vs_);
+  glDeleteShader(fs_);
+  vs_ = fs_ = 0;
+  return ok != 0;
 }
 
 }  // namespace tf

@@ -37,41 +37,21 @@ static_assert(offsetof(UiQuad, uvMax) == offsetof(UiQuad, uvMin) + sizeof(Vec2),
 GlRenderer::GlRenderer() = default;
 
 GlRenderer::~GlRenderer() {
-  if (!ready_ || !glDeleteBuffers) return;
+  if (!begun_ || !glDeleteBuffers) return;
   for (GLuint b : {instanceBuffer_, shadowBuffer_, particleBuffer_, uiBuffer_}) glDeleteBuffers(1, &b);
   for (GLuint v : {emptyVao_, shadowVao_, particleVao_, uiVao_}) glDeleteVertexArrays(1, &v);
 }
 
-bool GlRenderer::Init(GlProcLoader loader) {
+bool GlRenderer::Begin(GlProcLoader loader) {
   if (!LoadGlApi(loader)) return false;
   const auto* v = reinterpret_cast<const char*>(glGetString(GL_VERSION));
   version_ = v ? v : "";
   desktop_ = version_.rfind("OpenGL ES", 0) != 0;
-  const bool ok = mesh_.Build("mesh", shaders::kMeshVertex, shaders::kMeshFragment, desktop_) &&
-                  sky_.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment, desktop_) &&
-                  shadow_.Build("shadow", shaders::kShadowVertex, shaders::kShadowFragment, desktop_) &&
-                  particle_.Build("particle", shaders::kParticleVertex, shaders::kParticleFragment, desktop_) &&
-                  ui_.Build("overlay", shaders::kUiVertex, shaders::kUiFragment, desktop_);
-  if (!ok) return false;
-
-  mu_ = {mesh_.Uniform("u_viewProjection"), mesh_.Uniform("u_uvScaleOffset"), mesh_.Uniform("u_pattern"),
-         mesh_.Uniform("u_patternColor"),   mesh_.Uniform("u_lit"),           mesh_.Uniform("u_lightDirection"),
-         mesh_.Uniform("u_lightColor"),     mesh_.Uniform("u_skyAmbient"),    mesh_.Uniform("u_groundAmbient"),
-         mesh_.Uniform("u_eye"),            mesh_.Uniform("u_fogColor"),      mesh_.Uniform("u_fogRange")};
-  skyInverse_ = sky_.Uniform("u_inverseViewProjection");
-  skyTop_ = sky_.Uniform("u_top");
-  skyHorizon_ = sky_.Uniform("u_horizon");
-  shadowViewProjection_ = shadow_.Uniform("u_viewProjection");
-  shadowOpacity_ = shadow_.Uniform("u_opacity");
-  shadowEye_ = shadow_.Uniform("u_eye");
-  shadowFog_ = shadow_.Uniform("u_fogRange");
-  particleViewProjection_ = particle_.Uniform("u_viewProjection");
-  particleRight_ = particle_.Uniform("u_cameraRight");
-  particleUp_ = particle_.Uniform("u_cameraUp");
-  uiViewport_ = ui_.Uniform("u_viewport");
-  ui_.Use();
-  glUniform1i(ui_.Uniform("u_font"), 0);
-  glUniform1i(ui_.Uniform("u_sprites"), 1);
+  mesh_.Begin("mesh", shaders::kMeshVertex, shaders::kMeshFragment, desktop_);
+  sky_.Begin("sky", shaders::kSkyVertex, shaders::kSkyFragment, desktop_);
+  shadow_.Begin("shadow", shaders::kShadowVertex, shaders::kShadowFragment, desktop_);
+  particle_.Begin("particle", shaders::kParticleVertex, shaders::kParticleFragment, desktop_);
+  ui_.Begin("overlay", shaders::kUiVertex, shaders::kUiFragment, desktop_);
 
   glGenBuffers(1, &instanceBuffer_);
   glGenBuffers(1, &shadowBuffer_);
@@ -113,6 +93,39 @@ bool GlRenderer::Init(GlProcLoader loader) {
   glBindVertexArray(0);
 
   atlases_.Create();
+  begun_ = true;
+  // Sends the work to the driver now rather than at the next query.
+  glFlush();
+  return true;
+}
+
+bool GlRenderer::Finish() {
+  if (!begun_) return false;
+  if (ready_) return true;
+  // Every program is finished, so that each broken one is reported.
+  bool ok = true;
+  for (GlProgram* p : {&mesh_, &sky_, &shadow_, &particle_, &ui_}) ok = p->Finish() && ok;
+  if (!ok) return false;
+
+  mu_ = {mesh_.Uniform("u_viewProjection"), mesh_.Uniform("u_uvScaleOffset"), mesh_.Uniform("u_pattern"),
+         mesh_.Uniform("u_patternColor"),   mesh_.Uniform("u_lit"),           mesh_.Uniform("u_lightDirection"),
+         mesh_.Uniform("u_lightColor"),     mesh_.Uniform("u_skyAmbient"),    mesh_.Uniform("u_groundAmbient"),
+         mesh_.Uniform("u_eye"),            mesh_.Uniform("u_fogColor"),      mesh_.Uniform("u_fogRange")};
+  skyInverse_ = sky_.Uniform("u_inverseViewProjection");
+  skyTop_ = sky_.Uniform("u_top");
+  skyHorizon_ = sky_.Uniform("u_horizon");
+  shadowViewProjection_ = shadow_.Uniform("u_viewProjection");
+  shadowOpacity_ = shadow_.Uniform("u_opacity");
+  shadowEye_ = shadow_.Uniform("u_eye");
+  shadowFog_ = shadow_.Uniform("u_fogRange");
+  particleViewProjection_ = particle_.Uniform("u_viewProjection");
+  particleRight_ = particle_.Uniform("u_cameraRight");
+  particleUp_ = particle_.Uniform("u_cameraUp");
+  uiViewport_ = ui_.Uniform("u_viewport");
+  ui_.Use();
+  glUniform1i(ui_.Uniform("u_font"), 0);
+  glUniform1i(ui_.Uniform("u_sprites"), 1);
+
   const GLenum err = glGetError();
   if (err != GL_NO_ERROR) {
     LogError("render", "GL error " + std::to_string(err) + " while setting up the renderer");

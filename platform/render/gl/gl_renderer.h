@@ -23,7 +23,13 @@ class GlRenderer : public RenderBackend {
 
   // Loads GL through `loader` (a context must be current), builds the shaders and buffers. False,
   // with the reason logged, when the context cannot run the renderer.
-  bool Init(GlProcLoader loader);
+  bool Init(GlProcLoader loader) { return Begin(loader) && Finish(); }
+  // Init in two halves, so that the driver compiles the shaders while the caller does other work
+  // (a browser compiles them in its graphics process): Begin loads GL and hands over the shaders
+  // without waiting for them; Finish waits, and sets up what needs the linked programs. Nothing
+  // is drawn before Finish has succeeded.
+  bool Begin(GlProcLoader loader);
+  bool Finish();
   bool Ready() const { return ready_; }
   // "OpenGL ES 3.2 Mesa ..." or the desktop version string.
   const std::string& Version() const { return version_; }
@@ -47,6 +53,7 @@ class GlRenderer : public RenderBackend {
   // Uploads `bytes` into `buffer`, growing it (and `capacity`) when needed.
   static void Upload(GLuint buffer, std::size_t& capacity, const void* data, std::size_t bytes);
 
+  bool begun_ = false;  // GL loaded, buffers made
   bool ready_ = false;
   bool desktop_ = false;
   std::string version_;

@@ -1,0 +1,97 @@
+// Content documents: every text parses to the very values the JSON library builds (types included),
+// and every text the library refuses is refused with its located message.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/content/json_document.h"
+#include "platform/core/log.h"
+
+namespace tf {
+namespace {
+
+// Equal values of equal types all the way down (the library's == calls 1 and 1u equal).
+::testing::AssertionResult Same(const nlohmann::json& a, const nlohmann::json& b, const std::string& at = "root") {
+  if (a.type() != b.type() || a.is_number_unsigned() != b.is_number_unsigned() ||
+      a.is_number_integer() != b.is_number_integer())
+    return ::testing::AssertionFailure() << at << ": " << a.dump() << " vs " << b.dump() << " (types differ)";
+  if (a.is_object()) {
+    if (a.size() != b.size()) return ::testing::AssertionFailure() << at << ": member counts differ";
+    for (auto it = a.begin(); it != a.end(); ++it) {
+      if (!b.contains(it.key())) return ::testing::AssertionFailure() << at << ": no \"" << it.key() << "\"";
+      if (auto r = Same(it.value(), b[it.key()], at + "." + it.key()); !r) return r;
+    }
+    return ::testing::AssertionSuccess();
+  }
+  if (a.is_array()) {
+    if (a.size() != b.size()) return ::testing::AssertionFailure() << at << ": lengths differ";
+    for (std::size_t i = 0; i < a.size(); ++i)
+      if (auto r = Same(a[i], b[i], at + "[" + std::to_string(i) + "]"); !r) return r;
+    return ::testing::AssertionSuccess();
+  }
+  if (a.is_number_float() && std::signbit(a.get<double>()) != std::signbit(b.get<double>()))
+    return ::testing::AssertionFailure() << at << ": signs differ";
+  return a == b ? ::testing::AssertionSuccess() : ::testing::AssertionFailure() << at << ": " << a.dump() << " vs " << b.dump();
+}
+
+TEST(JsonDocument, BuildsTheLibrarysValues) {
+  const std::string deep = std::string(300, '[') + std::string(300, ']');
+  const std::string texts[] = {
+      R"({"a": 1, "b": -2, "c": 0, "d": -0, "e": 1.5, "f": -0.0, "g": 1e3, "h": 2E-2, "i": 1.25e+2})",
+      // The edges of the integer types; beyond them a double.
+      R"([18446744073709551615, 18446744073709551616, -9223372036854775808, -9223372036854775809, 9223372036854775808])",
+      R"([1e-400, 123456789012345678901234567890, 0.1, 5e-324])",
+      R"(  {"nested": [[], {}, [[{"x": [true, false, null]}]]], "empty": ""}  )",
+      "\t\r\n[ 1 ,\n 2 ]\n",
+      R"({"k": "a", "k": "b", "j": {"x": 1}, "j": [2]})",  // repeated keys: the last counts
+      R"(["\"\\\/\b\f\n\r\t", "\u0041\u00e9\u20ac\ud83d\ude00", "\u0000x"])",
+      "[\"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80 \xed\x9f\xbf \xf4\x8f\xbf\xbf \xef\xbf\xbf\"]",
+      "\xef\xbb\xbf{\"after a byte-order mark\": true}",
+      "\"a lone string\"",
+      "42",
+      "null",
+      deep,  // deeper than the direct reader goes
+      std::string("[1]\0 the library stops at a NUL", sizeof "[1]\0 the library stops at a NUL" - 1),
+  };
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text.substr(0, 80));
+    JsonDocument doc;
+    ASSERT_TRUE(doc.Parse(text, "t.json"));
+    EXPECT_TRUE(Same(doc.Root(), nlohmann::json::parse(text)));
+  }
+}
+
+TEST(JsonDocument, RefusesWhatTheLibraryRefuses) {
+  const char* const texts[] = {
+      "", "   ", "{", "[1,]", "{\"a\": 1,}", "{\"a\" 1}", "{1: 2}", "[1 2]", "[1] [2]", "01", "-", "1.", ".5", "1e",
+      "1e+", "+1", "0x10", "1e400", "-1e400", "tru", "truex", "nul", "[True]", "NaN", "[Infinity]", "\"open",
+      "\"a\nb\"", "\"\\x\"", "\"\\u12\"", "\"\\u12G4\"", "\"\\ud800\"", "\"\\ud800\\u0041\"", "\"\\udc00\"",
+      "\"\xff\"", "\"\xc0\xaf\"", "\"\xc3\"", "\"\xe0\x80\xaf\"", "\"\xed\xa0\x80\"", "\"\xf4\x90\x80\x80\"",
+      "\"\xf5\x80\x80\x80\"", "\xef\xbb{}",
+  };
+  for (const std::string text : texts) {
+    SCOPED_TRACE(text);
+    ASSERT_FALSE(nlohmann::json::accept(text)) << "the case itself is valid JSON";
+    LogCapture log;
+    JsonDocument doc;
+    EXPECT_FALSE(doc.Parse(text, "t.json"));
+    EXPECT_TRUE(doc.Root().is_null());
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_EQ(log.Errors()[0].rfind("content: t.json:", 0), 0u) << log.Errors()[0];
+    EXPECT_NE(log.Errors()[0].find(": malformed JSON: "), std::string::npos) << log.Errors()[0];
+  }
+}
+
+// A document parsed again holds only the new text's values.
+TEST(JsonDocument, ParsingAgainReplacesTheValues) {
+  JsonDocument doc;
+  ASSERT_TRUE(doc.Parse(R"({"a": [1, {"b": 2}]})", "t.json"));
+  ASSERT_TRUE(doc.Parse(R"({"c": 3})", "t.json"));
+  EXPECT_TRUE(Same(doc.Root(), nlohmann::json::parse(R"({"c": 3})")));
+  LogCapture log;
+  EXPECT_FALSE(doc.Parse(R"({"d": [1,]})", "t.json"));
+  EXPECT_TRUE(doc.Root().is_null());
+}
+
+}  // namespace
+}  // namespace tf
