@@ -139,11 +139,11 @@ void AdsManager::HandleUserEarnedReward(tf::Ad& sender) {
   if (sender.Serial() != rewardShow_) return;
   rewardShow_ = 0;
   if (rewardOption != 0) return;
-  // Only the end screen that asked, before it has collected: after a reload it is gone. (Its button
-  // is greyed while the ad plays, so the latch, not the button, tells whether it still pays.)
+  // Only the end screen that asked: after a reload it is gone. Whether it still pays is its collect
+  // latch's call, not its button's (the button is greyed while the ad plays).
   GameController* gc = rewardFor_.Get();
   rewardFor_ = nullptr;
-  if (!gc || gc != GameController::instance || gc->CollectStarted()) return;
+  if (!gc || gc != GameController::instance) return;
   gc->GetDoubleCoinReward();
 }
 
