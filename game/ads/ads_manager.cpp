@@ -7,7 +7,6 @@
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/store/progress_store.h"
-#include "platform/ui/button.h"
 
 namespace twofold {
 
@@ -140,13 +139,11 @@ void AdsManager::HandleUserEarnedReward(tf::Ad& sender) {
   if (sender.Serial() != rewardShow_) return;
   rewardShow_ = 0;
   if (rewardOption != 0) return;
-  // Only the end screen that asked, while it still offers the multiplied collect: after a reload
-  // it is gone, and a collect switches its buttons off for good.
+  // Only the end screen that asked: after a reload it is gone. Whether it still pays is its collect
+  // latch's call, not its button's (the button is greyed while the ad plays).
   GameController* gc = rewardFor_.Get();
   rewardFor_ = nullptr;
   if (!gc || gc != GameController::instance) return;
-  tf::Button* offer = gc->doubleCollectCoinBtn.Get();
-  if (offer && !offer->IsInteractable()) return;
   gc->GetDoubleCoinReward();
 }
 

@@ -95,6 +95,8 @@ int GameController::RouletteMultiplierAt(float x) {
 }
 
 void GameController::GameWinRoulette() {
+  // Once the end screen has offered the multiplied collect, the button follows the ad's readiness.
+  if (doubleCollectOpened_) OpenDoubleCollectBtn();
   if (isClick) return;
   const tf::SceneObject* a = arrow.Get();
   const int m = RouletteMultiplierAt(a ? a->transform.LocalPosition().x : 0.0f);
@@ -112,12 +114,17 @@ bool GameController::RewardedAdReady() const { return AdsManager::RewardedReady(
 
 void GameController::ShowRewardedForDoubleCoins() {
   // The earned reward arrives later through GetDoubleCoinReward; a missing manager shows nothing.
-  if (AdsManager* ads = AdsManager::adsManagerInstance) ads->ShowRewarded();
+  if (AdsManager* ads = AdsManager::adsManagerInstance) {
+    ads->rewardOption = 0;  // whatever else last used the rewarded ad, this show pays the collect
+    ads->ShowRewarded();
+  }
 }
 
 void GameController::OpenDoubleCollectBtn() {
-  // A collect that would show no ad is not offered.
-  if (tf::Button* b = doubleCollectCoinBtn.Get(); b && RewardedAdReady() && !collectStarted_) b->SetInteractable(true);
+  // A collect that would show no ad is greyed, not a button that does nothing; an ad that loads
+  // while the screen is up lights it, and one that is shown or gone greys it again.
+  doubleCollectOpened_ = true;
+  if (tf::Button* b = doubleCollectCoinBtn.Get(); b && !collectStarted_) b->SetInteractable(RewardedAdReady());
 }
 
 void GameController::OpenDefaultCollecBtn() {

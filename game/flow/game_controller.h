@@ -208,6 +208,7 @@ class GameController : public tf::Component {
   void ShowCoins(int amount);
   bool levelEnded_ = false;
   bool collectStarted_ = false;
+  bool doubleCollectOpened_ = false;  // the end screen has offered the multiplied collect
   int doubleCollectAmount_ = 0;
   int shownCoins_ = 0;  // what the coin texts show while the counter rolls toward the stored total
   bool coinsShown_ = false;

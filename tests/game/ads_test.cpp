@@ -2,15 +2,13 @@
 // across reloads, the rewarded payout and its faults, and interstitials paced between levels.
 #include <gtest/gtest.h>
 
-#include <charconv>
-
 #include "game/ads/ads_manager.h"
 #include "platform/app/app_options.h"
 #include "platform/core/log.h"
 #include "platform/services/ad_recorder.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
-#include "tests/game/game_fixture.h"
+#include "tests/game/ads_fixture.h"
 
 namespace twofold {
 namespace {
@@ -18,29 +16,8 @@ namespace {
 using tf::AdEvent;
 using tf::AdKind;
 
-class AdsSceneTest : public test::MainSceneTest {
+class AdsSceneTest : public test::AdsSceneTest {
  protected:
-  void LoadWithAds(const std::string& overrides, const std::vector<std::pair<std::string, int>>& stored = {}) {
-    RegisterGameTypes();
-    tf::EngineConfig config;
-    config.assetRoot = "assets";
-    std::string error;
-    ASSERT_TRUE(tf::ParseAdOverrides(overrides, config.ads, error)) << error;
-    engine_ = std::make_unique<tf::Engine>(config);
-    auto recorder = std::make_unique<tf::AdRecorder>();
-    rec_ = recorder.get();
-    engine_->SetAdNetwork(std::move(recorder));
-    ASSERT_TRUE(engine_->Init(error)) << error;
-    for (const auto& [k, v] : stored) Store().Write(k, v);
-    ASSERT_TRUE(engine_->StartScene("MainScene"));
-    Step(2);
-    gc_ = GameController::instance;
-    ASSERT_NE(gc_, nullptr);
-    ASSERT_NE(AdsManager::adsManagerInstance, nullptr);
-  }
-  AdsManager& Ads() { return *AdsManager::adsManagerInstance; }
-  tf::AdRecorder& Rec() { return *rec_; }
-
   int LiveManagers() {
     int n = 0;
     for (tf::SceneObject* r : W().Roots())
@@ -61,22 +38,6 @@ class AdsSceneTest : public test::MainSceneTest {
     Ads().rewardOption = 0;
     Ads().ShowRewarded();
   }
-  int ShownMultiplied() {
-    const std::string& s = Gc().doubleCollectTxt->GetText();
-    int n = 0;
-    std::from_chars(s.data(), s.data() + s.size(), n);
-    return n;
-  }
-  // Steps until the scene reloads (true) or `seconds` pass.
-  bool StepUntilReload(double seconds) {
-    const int loads = W().SceneLoadCount();
-    for (int i = 0; i < seconds * 60 && W().SceneLoadCount() == loads; ++i) Step();
-    gc_ = GameController::instance;
-    return W().SceneLoadCount() != loads;
-  }
-  int Coins() { return Store().Read("coin"); }
-
-  tf::AdRecorder* rec_ = nullptr;
 };
 
 TEST_F(AdsSceneTest, StartUpInitializesOnceMakesTheBannerAndRequestsOneOfEachAdLoggingEveryAdapter) {
@@ -133,7 +94,10 @@ TEST_F(AdsSceneTest, ShowingARewardedAdThatIsNotLoadedOnlyRequestsANewOne) {
   EXPECT_FALSE(StepUntilReload(3));
   EXPECT_EQ(Rec().Shows(AdKind::Rewarded), 0);
   EXPECT_EQ(Coins(), coins);
-  EXPECT_TRUE(Gc().doubleCollectCoinBtn->IsInteractable());  // the player may try again
+  // Nothing is taken from the player: the base collect stays, the multiplied one waits greyed for an ad.
+  EXPECT_TRUE(Gc().coinDefaultBtn->IsInteractable());
+  EXPECT_FALSE(Gc().CollectStarted());
+  EXPECT_FALSE(Gc().doubleCollectCoinBtn->IsInteractable());
 }
 
 TEST_F(AdsSceneTest, AnEarnedRewardPaysOnlyForOptionZeroAndEveryCloseRequestsTheNextAd) {
@@ -196,11 +160,10 @@ TEST_F(AdsSceneTest, ALateRewardIsDroppedOnceItsEndScreenHasCollectedOrIsGone) {
   const auto shown = Ads().rewardedAd;
   StepSeconds(0.6);  // closed early: no reward yet
   ASSERT_EQ(Rec().Paid(), 0);
-  const int coins = Coins();
 
   // The player takes the base collect (both buttons off for good), then the reward shows up.
-  Gc().doubleCollectCoinBtn->SetInteractable(false);
-  Gc().coinDefaultBtn->SetInteractable(false);
+  Gc().CoinDefaultBtnClick();
+  const int coins = Coins();
   Rec().ReplayEarned(shown);
   Step();
   EXPECT_EQ(Coins(), coins);
@@ -323,11 +286,7 @@ TEST_F(AdsSceneTest, InterstitialsStandOnlyBetweenLevelsAtTheConfiguredPace) {
     std::vector<int> shownAfter;
     for (int end = 1; end <= c.levelEnds; ++end) {
       StepSeconds(0.6);
-      Gc().StartGame();
-      for (int i = 0; i < 30; ++i) {
-        Step();
-        ASSERT_EQ(Rec().Showing(), nullptr) << "an ad during play";
-      }
+      ASSERT_NO_FATAL_FAILURE(PlayAWhile());
       c.win ? Gc().GameWin() : Gc().GameOver();
       Gc().StartRoutine(Gc().LoadGameScene());
       bool shown = false;

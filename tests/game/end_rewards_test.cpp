@@ -240,6 +240,8 @@ INSTANTIATE_TEST_SUITE_P(Examples, GunTrack,
                                            TrackCase{true, 7, 6, 1, true, 10, false, 1},
                                            TrackCase{false, 10, 6, 4, false, 10, true, 1},
                                            TrackCase{true, 10, 11, 0, false, 15, false, 1},
+                                           TrackCase{true, 11, 11, 0, true, 15, false, 2},
+                                           TrackCase{false, 15, 11, 4, false, 15, true, 2},
                                            TrackCase{false, 21, 21, 1, false, 25, false, 4},
                                            TrackCase{true, 64, 61, 3, true, 65, false, 4}));
 
