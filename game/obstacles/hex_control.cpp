@@ -2,6 +2,7 @@
 #include "game/obstacles/hex_control.h"
 
 #include "game/flow/progress_keys.h"
+#include "game/obstacles/health_rule.h"
 #include "game/squad/stickman_controller.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/world.h"
@@ -38,21 +39,14 @@ void HexControl::OnFirstFrame() {
   if (tf::Renderer* r = _renderer.Get()) _mainMat.asset = r->material.Get();
 }
 
-void HexControl::RefreshHealth() {
-  damagePrefs = Progress(*this).Read(keys::kDamage);
-  _health = damagePrefs * _multiplierHealth;
-  SetHealth();
-}
+void HexControl::RefreshHealth() { health_rule::Refresh(*this, _multiplierHealth, damagePrefs, _health, _txt.Get()); }
 
-void HexControl::SetHealth() {
-  if (tf::WorldText* txt = _txt.Get()) txt->SetNumber(_health);
-}
+void HexControl::SetHealth() { health_rule::Show(_txt.Get(), _health); }
 
 void HexControl::GetHit() {
   // An open block is gone: bullets that still arrive change nothing.
   if (opened_) return;
-  _health -= damagePrefs;
-  if (_health < 1) {
+  if (!health_rule::TakeHit(damagePrefs, _health)) {
     Open();
     return;
   }

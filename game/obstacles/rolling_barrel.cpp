@@ -2,6 +2,7 @@
 #include "game/obstacles/rolling_barrel.h"
 
 #include "game/flow/progress_keys.h"
+#include "game/obstacles/health_rule.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/world.h"
 #include "platform/fx/particle_effect.h"
@@ -37,21 +38,14 @@ void RollingBarrel::OnFirstFrame() {
   }
 }
 
-void RollingBarrel::RefreshHealth() {
-  damagePrefs = Progress(*this).Read(keys::kDamage);
-  _health = damagePrefs * _multiplierHealth;
-  SetHealth();
-}
+void RollingBarrel::RefreshHealth() { health_rule::Refresh(*this, _multiplierHealth, damagePrefs, _health, _healthTxt.Get()); }
 
-void RollingBarrel::SetHealth() {
-  if (tf::WorldText* txt = _healthTxt.Get()) txt->SetNumber(_health);
-}
+void RollingBarrel::SetHealth() { health_rule::Show(_healthTxt.Get(), _health); }
 
 void RollingBarrel::GetHit() {
   // An open barrel is gone: a late bullet neither re-arms the kill zone nor replays the burst.
   if (opened_) return;
-  _health -= damagePrefs;
-  if (_health >= 1) {
+  if (health_rule::TakeHit(damagePrefs, _health)) {
     SetHealth();
     if (tf::ParticleEffect* ps = _obstaclesHitPs.Get()) ps->Play();
     return;

@@ -2,6 +2,7 @@
 #include "game/obstacles/rolling_grander.h"
 
 #include "game/flow/progress_keys.h"
+#include "game/obstacles/health_rule.h"
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/world.h"
@@ -30,20 +31,13 @@ void RollingGrander::Declare(tf::TypeBuilder<RollingGrander>& t) {
 
 void RollingGrander::OnFirstFrame() { RefreshHealth(); }
 
-void RollingGrander::RefreshHealth() {
-  damagePrefs = Progress(*this).Read(keys::kDamage);
-  _health = damagePrefs * _multiplierHealth;
-  SetHealth();
-}
+void RollingGrander::RefreshHealth() { health_rule::Refresh(*this, _multiplierHealth, damagePrefs, _health, _healthTxt.Get()); }
 
-void RollingGrander::SetHealth() {
-  if (tf::WorldText* txt = _healthTxt.Get()) txt->SetNumber(_health);
-}
+void RollingGrander::SetHealth() { health_rule::Show(_healthTxt.Get(), _health); }
 
 void RollingGrander::GetHit() {
   if (opened_) return;
-  _health -= damagePrefs;
-  if (_health >= 1) {
+  if (health_rule::TakeHit(damagePrefs, _health)) {
     SetHealth();
     if (tf::ParticleEffect* ps = _obstaclesHitPs.Get()) ps->Play();
     return;
