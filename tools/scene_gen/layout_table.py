@@ -34,7 +34,7 @@ Plan = namedtuple("Plan", "reach hex barrel grinder chest slide beats")
 FIRST_BEAT_Z = 12.0
 LAST_BEAT_MARGIN = 8.0
 # The longest a player should wait between two things worth shooting, in seconds of the squad's run.
-MAX_GAP_SECONDS = 3.4
+MAX_GAP_SECONDS = 4.0
 # Barrels and grinders stand at least this far beyond where the first enemy meets the squad.
 KILL_ZONE_LEAD = 4.0
 
@@ -47,7 +47,7 @@ PLANS = {
     # still short of them. Teaching: big captives near the squad's line, few shots, barrels in front of
     # the first enemy waves.
     1: Plan(1.2, (1.5, 0.5), 1, 2, 3, 1.2,
-            "R:h= L:h= R:h= L:h2+R:W L:h= R:B R:h4 R:B L:h= L:C+R:G"),
+            "R:h= L:h= R:h= L:h2+R:W L:h= R:B R:h4 L:h= R:B L:h= L:C+R:G"),
     2: Plan(1.2, (1.5, 0.5), 2, 2, 3, 1.5,
             "L:h= R:h= R:h2 L:h2+R:W L:h= L:B R:h= R:B L:C L:h= R:h2+L:G"),
     3: Plan(1.3, (1.5, 0.6), 2, 3, 4, 1.5,
