@@ -85,7 +85,7 @@ def bullet_name(n):
 
 def bullet_damage(n):
     """Half the number: a merged stickman hits as hard as the two it replaces together."""
-    return max(1, n // 2)
+    return n
 
 
 def bullet_size(n):
