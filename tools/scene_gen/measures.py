@@ -11,7 +11,7 @@ FINISH_EXTRA = 8.0         # road beyond the path end
 STAGES = {
     1: {"length": 96.0, "duration": 44.0, "name": "Meadow Run"},
     2: {"length": 118.0, "duration": 46.0, "name": "Barrier Sprint"},
-    3: {"length": 144.0, "duration": 50.0, "name": "Golden Gates"},
+    3: {"length": 144.0, "duration": 54.0, "name": "Golden Gates"},
     4: {"length": 172.0, "duration": 54.0, "name": "Neon Highway"},
 }
 
