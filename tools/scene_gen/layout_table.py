@@ -54,11 +54,11 @@ PLANS = {
             "R:h= L:h4 R:h= L:h=+R:W L:h4 R:h4 L:B R:h= R:B L:G+R:C L:h= R:B"),
     # Choices appear: a chest beside a captive, a barrel now or the next one later.
     4: Plan(1.2, (1.2, 0.5), 1, 2, 4, 2.0,
-            "R:h= L:h8 L:h=+R:C R:h8 L:h8 L:h=+R:W R:h= R:B R:h8 L:G R:B L:S L:h8+R:C L:B"),
+            "R:h= L:h8 L:h= R:h8+L:C R:h= L:h8 L:h8 R:h8+L:W R:B R:h= L:G R:B L:h= L:B R:S L:h8 R:B+L:C"),
     5: Plan(1.2, (1.2, 0.5), 1, 2, 5, 1.5,
-            "L:h= R:h8 L:h8 L:h=+R:C R:h= R:h8 L:h8 R:B R:S L:B L:h= R:B+L:W R:C+L:B R:G"),
+            "L:h= R:h8 L:h8 L:h= R:h= R:h8+L:W L:h8 R:h= R:B L:h=+R:C R:G+L:C L:B R:h8 R:S L:B L:h8 R:B"),
     6: Plan(1.4, (1.2, 0.5), 2, 2, 5, 1.8,
-            "R:h8 L:h= L:h8 R:h=+L:C R:h8 L:h= L:h8+R:C R:G L:h= L:B R:S R:B R:h=+L:W L:B"),
+            "L:h= R:h8 R:h= L:h8+R:C L:h= R:h8 R:h8 L:h8+R:W L:B L:h= R:G L:B R:h= R:B L:S R:h8 L:B+R:C"),
     # The long road: more enemies each level, so more barrels and grinders, tougher blocks.
     7: Plan(1.6, (1.7, 0.5), 2, 3, 5, 1.5,
             "L:h= R:h16 R:h= L:h16+R:C L:h= R:h16 R:h16 L:h16+R:W L:B L:h= R:G L:B R:h= R:B L:S R:h16 L:B+R:C"),
@@ -76,7 +76,7 @@ PLANS = {
              "L:h32 R:h= R:h32+L:C L:h= L:h32 R:h32+L:h32 R:h= L:B R:h32 R:G R:B L:h=+R:C L:S L:B+R:W L:h32 R:B"),
     14: Plan(1.9, (2.05, 0.5), 2, 4, 8, 3.0,
              "R:h32 L:h= L:h32+R:C R:h= R:h32 L:h32+R:h32 L:h= R:B L:h32 L:G L:B R:h=+L:C R:S R:B+L:W R:h32 L:B"),
-    15: Plan(1.7, (1.8, 0.5), 2, 3, 8, 3.0,
+    15: Plan(1.7, (1.5, 0.5), 1, 3, 8, 3.0,
              "L:h32 R:h32 L:h= L:h32 R:h= R:h32 L:h=+R:C L:h32 R:B R:h32+L:W R:G+L:C L:B R:h= L:S R:B L:h32 L:B"),
     16: Plan(1.7, (1.95, 0.5), 2, 4, 9, 3.0,
              "R:h32 L:h32 R:h=+L:C L:h= L:h32 R:h32+L:W R:h= L:B L:h32+R:C R:G R:B L:h= L:S R:B R:h32 L:B"),
@@ -84,10 +84,10 @@ PLANS = {
              "L:h32 R:h32 L:h=+R:C R:h= R:h32 L:h32+R:W L:h= R:B R:h32+L:C L:G L:B R:h= R:S L:B L:h32 R:B"),
     18: Plan(1.8, (1.95, 0.5), 2, 3, 10, 3.5,
              "R:h32 L:h= R:h32 R:h= L:h32 L:h32+R:h32 L:h= L:B L:h32 L:S+R:C R:B R:h=+L:C R:G R:B+L:W L:h32 R:B"),
-    19: Plan(1.6, (1.8, 0.5), 2, 3, 10, 3.5,
+    19: Plan(1.6, (1.5, 0.5), 1, 3, 10, 3.5,
              "L:h32 R:h32 R:h=+L:C L:h= L:h32 R:h= L:h32 R:h32+L:C L:B R:h= R:S R:B+L:W R:h32 L:B L:G L:h= R:B"),
     # The last layout ends the authored run: the hardest blocks, the fewest helpers.
-    20: Plan(1.8, (2.05, 0.5), 2, 3, 12, 3.5,
+    20: Plan(1.8, (1.75, 0.5), 1, 3, 12, 3.5,
              "R:h32 L:h32 L:h=+R:C R:h= R:h32 L:h= R:h32 L:h32+R:C R:B L:h= L:S L:B+R:W L:h32 R:B R:G R:h= L:B"),
 }
 
