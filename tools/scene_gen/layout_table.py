@@ -83,12 +83,12 @@ PLANS = {
     17: Plan(1.8, (1.9, 0.5), 2, 3, 9, 3.0,
              "L:h32 R:h32 L:h=+R:C R:h= R:h32 L:h32+R:W L:h= R:B R:h32+L:C L:G L:B R:h= R:S L:B L:h32 R:B"),
     18: Plan(1.8, (1.95, 0.5), 2, 3, 10, 3.5,
-             "R:h32 L:h= R:h32 R:h= L:h32 L:h32+R:h32 L:h= L:B L:h32 L:S+R:C R:B R:h=+L:C R:G R:B+L:W L:h32 R:B"),
+             "L:h32 R:h= R:h32+L:W L:h= L:h32 R:h32+L:h32 R:h= L:B R:h32 R:G R:B L:h=+R:W L:S L:B+R:C L:h32 R:B"),
     19: Plan(1.6, (1.5, 0.5), 1, 3, 10, 3.5,
              "L:h32 R:h32 L:h=+R:W R:h= R:h32 L:h32+R:C L:h= R:B R:h32+L:W L:G L:B R:h= R:S L:B L:h32 R:B"),
     # The last layout ends the authored run: the hardest blocks, the fewest helpers.
     20: Plan(1.8, (1.75, 0.5), 1, 3, 12, 3.5,
-             "R:h32 L:h32 L:h=+R:C R:h= R:h32 L:h= R:h32 L:h32+R:C R:B L:h= L:S L:B+R:W L:h32 R:B R:G R:h= L:B"),
+             "R:h32 L:h32 R:h=+L:W L:h= L:h32 R:h32+L:C R:h= L:B L:h32+R:W R:G R:B L:h= L:S R:B R:h32 L:B"),
 }
 
 LEADER = 2  # every squad starts with a leader numbered 2
