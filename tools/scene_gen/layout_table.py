@@ -60,7 +60,7 @@ PLANS = {
     6: Plan(1.4, (1.2, 0.5), 2, 2, 5, 1.8,
             "L:h= R:h8 R:h= L:h8+R:C L:h= R:h8 R:h8 L:h8+R:W L:B L:h= R:G L:B R:h= R:B L:S R:h8 L:B+R:C"),
     # The long road: more enemies each level, so more barrels and grinders, tougher blocks.
-    7: Plan(1.6, (1.7, 0.5), 2, 3, 5, 1.5,
+    7: Plan(1.4, (1.4, 0.5), 2, 3, 5, 1.5,
             "L:h= R:h16 R:h= L:h16+R:C L:h= R:h16 R:h16 L:h16+R:W L:B L:h= R:G L:B R:h= R:B L:S R:h16 L:B+R:C"),
     8: Plan(1.6, (1.75, 0.5), 2, 3, 6, 2.0,
             "R:h= L:h16 R:h16 R:h= L:h= L:h16+R:W R:h16 L:h= L:B R:h=+L:C L:G+R:C R:B L:h16 L:S R:B R:h16 L:B"),
@@ -68,7 +68,7 @@ PLANS = {
             "L:h16 R:h= R:h16+L:C L:h= L:h16 R:h16+L:h16 R:h= L:B R:h16 R:G R:B L:h=+R:C L:S L:B+R:W L:h16 R:B"),
     10: Plan(1.5, (1.65, 0.5), 1, 3, 7, 2.0,
              "L:h32 R:h= L:h32 R:h32 L:h= R:h32+L:W L:h32 R:h=+L:C R:B R:h32 R:S+L:C R:B L:h= L:G L:B L:h32 R:B"),
-    11: Plan(1.6, (1.6, 0.5), 2, 2, 7, 2.5,
+    11: Plan(1.4, (1.3, 0.5), 2, 2, 7, 2.5,
              "L:h32 L:h= R:h32 R:h32+L:C R:h= L:h32 R:h=+L:W L:h= R:B L:h32+R:C L:G L:B R:h32 R:S R:B R:h= L:B"),
     12: Plan(1.8, (1.95, 0.5), 2, 3, 7, 2.5,
              "R:h32 L:h= R:h32 L:h32 R:h= L:h32+R:W R:h32 L:h=+R:C L:B L:h32 L:S+R:C L:B R:h= R:G R:B R:h32 L:B"),
