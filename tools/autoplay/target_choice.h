@@ -8,7 +8,7 @@
 namespace twofold {
 
 struct ChoiceRules {
-  float dangerDistance = 12;  // an enemy this near the squad comes before anything else
+  float dangerDistance = 20;  // an enemy this near the squad comes before anything else
   float barrelReach = 3;      // enemies this near a barrel or grinder are caught when it opens
   int barrelCrowd = 2;        // a barrel comes before the enemies once this many are near it
   float switchMargin = 2;     // another of the same kind must be this much nearer to switch to it

@@ -46,11 +46,11 @@ PLANS = {
     # Barrels and grinders stand in the second half of every road, where the enemies run while the squad is
     # still short of them. Teaching: big captives near the squad's line, few shots, barrels in front of
     # the first enemy waves.
-    1: Plan(1.2, (1.5, 0.5), 1, 2, 3, 1.2,
-            "R:h= L:h4 R:h= L:h=+R:C L:h4 R:h4 L:B R:h= R:B L:G+R:W L:h= R:B"),
+    1: Plan(1.1, (1.5, 0.5), 1, 2, 3, 1.2,
+            "R:h= L:h4 R:h= L:h=+R:C L:h4 R:h4 L:B R:C R:B L:G+R:W L:h= R:B"),
     2: Plan(1.3, (1.5, 0.6), 2, 3, 4, 1.5,
             "L:h= R:h4 L:h= R:h=+L:W R:h4 L:h4 R:B L:h= L:B R:G+L:C R:h= L:B"),
-    3: Plan(1.3, (1.5, 0.6), 2, 3, 4, 1.5,
+    3: Plan(1.3, (1.3, 0.5), 2, 3, 4, 1.5,
             "R:h= L:h4 R:h= L:h=+R:W L:h4 R:h4 L:B R:h= R:B L:G+R:C L:h= R:B"),
     # Choices appear: a chest beside a captive, a barrel now or the next one later.
     4: Plan(1.2, (1.2, 0.5), 1, 2, 4, 2.0,
