@@ -178,13 +178,9 @@ void AutoplayBot::Play(tf::World& world, GameController& gc, double now, float d
       const Sighting& s = view_.sightings[static_cast<std::size_t>(pick)];
       if (!hasTarget_ || !(s.object == target_.object)) {
         aimOffset_ = tf::Vec2(random_.Range(-1.0f, 1.0f), random_.Range(-1.0f, 1.0f)) * settings_.aimSpread;
-        targetVelocity_ = tf::Vec3(0);
-      } else if (now > lastSeenTime_) {
-        const tf::Vec3 seen = (s.world - lastSeenAt_) / static_cast<float>(now - lastSeenTime_);
-        targetVelocity_ += (seen - targetVelocity_) * settings_.leadSmoothing;
+        motion_.Forget();
       }
-      lastSeenAt_ = s.world;
-      lastSeenTime_ = now;
+      motion_.Look(s.world, now);
       target_ = s;
       hasTarget_ = true;
     }
@@ -227,11 +223,9 @@ void AutoplayBot::Play(tf::World& world, GameController& gc, double now, float d
 
 tf::Vec2 AutoplayBot::Lead(const tf::Vec3& world, tf::Vec2 shown) const {
   const tf::Camera* camera = tf::Camera::Main();
-  if (!camera || settings_.bulletSpeed <= 0) return shown;
-  const tf::Vec3 eye = camera->Owner().transform.Position();
-  // Two guesses of the flight time: to where it is, then to where that puts it.
-  tf::Vec3 meet = world;
-  for (int i = 0; i < 2; ++i) meet = world + targetVelocity_ * (glm::length(meet - eye) / settings_.bulletSpeed);
+  if (!camera) return shown;
+  const tf::Vec3 meet =
+      MeetingPoint(world, motion_.Velocity(), camera->Owner().transform.Position(), settings_.bulletSpeed);
   tf::Vec2 at;
   return OnScreen(*camera, meet, tf::Camera::ScreenSize(), at) ? at : shown;
 }

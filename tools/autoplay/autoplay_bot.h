@@ -34,7 +34,6 @@ struct BotSettings {
   float settleSeconds = 0.05f;   // the finger closes the remaining distance with this time constant
   float restSeconds = 0.35f;     // nothing to shoot this long: the finger lifts
   float bulletSpeed = 55;        // how fast the player's shots fly, as a player learns by playing
-  float leadSmoothing = 0.5f;    // share of a new look given to a moving target's judged speed
 };
 
 // Time before acting on the thing in view: restarts whenever the thing changes.
@@ -88,9 +87,8 @@ class AutoplayBot : public tf::InputDriver {
   Sighting target_;
   bool hasTarget_ = false;
   tf::Vec2 aimOffset_{0};
-  // How the target moved between looks: a moving target is shot where it will be.
-  tf::Vec3 targetVelocity_{0}, lastSeenAt_{0};
-  double lastSeenTime_ = 0;
+  // How the target moves between looks: a moving target is shot where it will be.
+  MotionJudge motion_;
   double nextLookAt_ = 0, lastTargetAt_ = -1e9;
 };
 
