@@ -29,9 +29,12 @@ TEST(Autoplay, TheSameSeedPlaysTheSameLevelPlays) {
   }
   ASSERT_EQ(runs[0].size(), 2u) << "two level plays end within the time";
   EXPECT_EQ(runs[0], runs[1]);
+  // A win moves on to the next level, a loss replays it; up to twenty the level picks its layout.
+  int level = 1;
   for (const tf::Json& play : runs[0]) {
-    EXPECT_EQ(play["level"], 1) << play.dump();
-    EXPECT_EQ(play["layout"], 1) << play.dump();
+    EXPECT_EQ(play["level"], level) << play.dump();
+    EXPECT_EQ(play["layout"], level) << play.dump();
+    if (play["outcome"] == "won") ++level;
     EXPECT_NE(play["outcome"], "none") << play.dump();
     EXPECT_GT(play["seconds"].get<double>(), 5) << play.dump();
     EXPECT_GT(play["enemiesKilled"].get<int>(), 0) << play.dump();

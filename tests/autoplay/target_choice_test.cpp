@@ -84,5 +84,44 @@ TEST_F(TargetChoice, StaysOnItsTargetUntilAnotherIsClearlyNearerOrMoreUrgent) {
   }
 }
 
+// Where a shot meets a runner: the shot's flight to the meeting point takes as long as the runner's
+// run to it.
+TEST(Lead, TheShotMeetsTheRunnerWhereItWillBe) {
+  const tf::Vec3 eye(0, 6, -8);
+  struct Case {
+    const char* name;
+    tf::Vec3 at, velocity;
+    float speed;
+  };
+  const Case cases[] = {
+      {"standing still: where it stands", {1, 1, 30}, {0, 0, 0}, 55},
+      {"running at the shooter", {0, 1, 40}, {0, 0, -4}, 55},
+      {"running across", {-2, 1, 20}, {3, 0, 0}, 55},
+      {"homing slowly, near", {0.5f, 1, 6}, {-0.4f, 0, -1.5f}, 55},
+  };
+  for (const Case& c : cases) {
+    const tf::Vec3 meet = MeetingPoint(c.at, c.velocity, eye, c.speed);
+    const float flight = glm::length(meet - eye) / c.speed;
+    EXPECT_LT(glm::length(c.at + c.velocity * flight - meet), 0.02f) << c.name;
+  }
+  EXPECT_LT(MeetingPoint({0, 1, 40}, {0, 0, -4}, eye, 55).z, 40 - 2.0f) << "a runner is met well short of where it shows";
+  EXPECT_EQ(MeetingPoint({0, 1, 40}, {0, 0, -4}, eye, 0), tf::Vec3(0, 1, 40)) << "no shot speed: aim where it shows";
+}
+
+TEST(Lead, TheRunnersPaceIsJudgedFromLookToLookAndForgottenForANewOne) {
+  MotionJudge judge(0.5f);
+  judge.Look({0, 0, 40}, 1.0);
+  EXPECT_EQ(judge.Velocity(), tf::Vec3(0)) << "one look shows no pace";
+  for (int k = 1; k <= 12; ++k) judge.Look({0.1f * k, 0, 40 - 0.2f * k}, 1.0 + 0.05 * k);
+  EXPECT_NEAR(judge.Velocity().z, -4, 0.01f);
+  EXPECT_NEAR(judge.Velocity().x, 2, 0.01f);
+  judge.Look({9, 9, 9}, 1.6);  // the same moment again: no pace can be read from it
+  EXPECT_NEAR(judge.Velocity().z, -4, 0.01f);
+  judge.Forget();
+  EXPECT_EQ(judge.Velocity(), tf::Vec3(0));
+  judge.Look({5, 0, 5}, 2.0);
+  EXPECT_EQ(judge.Velocity(), tf::Vec3(0)) << "a new target starts without a pace";
+}
+
 }  // namespace
 }  // namespace twofold

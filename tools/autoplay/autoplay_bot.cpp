@@ -8,6 +8,7 @@
 
 #include "game/flow/game_controller.h"
 #include "platform/app/engine.h"
+#include "platform/camera/camera.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
@@ -177,13 +178,16 @@ void AutoplayBot::Play(tf::World& world, GameController& gc, double now, float d
       const Sighting& s = view_.sightings[static_cast<std::size_t>(pick)];
       if (!hasTarget_ || !(s.object == target_.object)) {
         aimOffset_ = tf::Vec2(random_.Range(-1.0f, 1.0f), random_.Range(-1.0f, 1.0f)) * settings_.aimSpread;
+        motion_.Forget();
       }
+      motion_.Look(s.world, now);
       target_ = s;
       hasTarget_ = true;
     }
   }
   tf::Vec2 wanted;
-  if (hasTarget_ && !screen_.Follow(target_, wanted)) hasTarget_ = false;
+  tf::Vec3 aimAt;
+  if (hasTarget_ && !screen_.Follow(target_, wanted, aimAt)) hasTarget_ = false;
   if (!hasTarget_) {
     attention_.Clear();
     if (now - lastTargetAt_ > settings_.restSeconds) finger_.Lift(now);
@@ -196,7 +200,7 @@ void AutoplayBot::Play(tf::World& world, GameController& gc, double now, float d
 
   const tf::Vec2 screen = finger_.Screen();
   const float inset = kCrosshairMargin + kAimInset;
-  wanted = glm::clamp(wanted + aimOffset_, tf::Vec2(inset), screen - tf::Vec2(inset));
+  wanted = glm::clamp(Lead(aimAt, wanted) + aimOffset_, tf::Vec2(inset), screen - tf::Vec2(inset));
   if (!finger_.IsDown()) {
     // Down where the thumb rests, with room to drag every way.
     finger_.Press(tf::Vec2(screen.x * 0.5f, screen.y * 0.3f), now);
@@ -215,6 +219,15 @@ void AutoplayBot::Play(tf::World& world, GameController& gc, double now, float d
   }
   const float share = 1.0f - std::exp(-dt / settings_.settleSeconds);
   finger_.DragToward(finger_.Position() + (goal - finger_.Position()) * share, dt);
+}
+
+tf::Vec2 AutoplayBot::Lead(const tf::Vec3& world, tf::Vec2 shown) const {
+  const tf::Camera* camera = tf::Camera::Main();
+  if (!camera) return shown;
+  const tf::Vec3 meet =
+      MeetingPoint(world, motion_.Velocity(), camera->Owner().transform.Position(), settings_.bulletSpeed);
+  tf::Vec2 at;
+  return OnScreen(*camera, meet, tf::Camera::ScreenSize(), at) ? at : shown;
 }
 
 void AutoplayBot::Drive(tf::Engine& engine, float dt) {

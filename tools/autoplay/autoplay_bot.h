@@ -30,9 +30,10 @@ struct BotSettings {
   float reactionSpread = 0.12f;  // a person is sometimes slower: up to this much more
   float lookSeconds = 0.05f;     // how often the screen is looked over for targets
   float aimSpread = 3;           // pixels a person's aim falls off the point they want
-  float steadyPixels = 5;        // a crosshair this close is on target: the finger rests
+  float steadyPixels = 2;        // a crosshair this close is on target: the finger rests
   float settleSeconds = 0.05f;   // the finger closes the remaining distance with this time constant
   float restSeconds = 0.35f;     // nothing to shoot this long: the finger lifts
+  float bulletSpeed = 55;        // how fast the player's shots fly, as a player learns by playing
 };
 
 // Time before acting on the thing in view: restarts whenever the thing changes.
@@ -67,6 +68,8 @@ class AutoplayBot : public tf::InputDriver {
   void Play(tf::World& world, GameController& gc, double now, float dt);
   // Taps a usable button once it has had the player's attention.
   bool TapButton(const tf::Button& button, double now);
+  // Where on screen to aim so a shot meets the target, from where it shows now.
+  tf::Vec2 Lead(const tf::Vec3& world, tf::Vec2 shown) const;
 
   BotSettings settings_;
   tf::Random random_;
@@ -84,6 +87,8 @@ class AutoplayBot : public tf::InputDriver {
   Sighting target_;
   bool hasTarget_ = false;
   tf::Vec2 aimOffset_{0};
+  // How the target moves between looks: a moving target is shot where it will be.
+  MotionJudge motion_;
   double nextLookAt_ = 0, lastTargetAt_ = -1e9;
 };
 

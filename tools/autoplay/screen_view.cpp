@@ -119,11 +119,10 @@ void ScreenView::Look(tf::World& world, const GameController& controller, View& 
   }
 }
 
-bool ScreenView::Follow(const Sighting& s, tf::Vec2& screen) const {
+bool ScreenView::Follow(const Sighting& s, tf::Vec2& screen, tf::Vec3& world) const {
   const tf::Camera* camera = tf::Camera::Main();
   const tf::SceneObject* o = s.object.Get();
-  tf::Vec3 aim;
-  return camera && o && AimPoint(s.kind, *o, aim) && OnScreen(*camera, aim, tf::Camera::ScreenSize(), screen);
+  return camera && o && AimPoint(s.kind, *o, world) && OnScreen(*camera, world, tf::Camera::ScreenSize(), screen);
 }
 
 }  // namespace twofold

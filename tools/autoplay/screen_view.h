@@ -48,8 +48,9 @@ class ScreenView {
   void Reset();
   // Fills `out` with what is on screen now.
   void Look(tf::World& world, const GameController& controller, View& out);
-  // The current screen place of a sighted thing; false once it is no longer shown.
-  bool Follow(const Sighting& s, tf::Vec2& screen) const;
+  // The current screen place of a sighted thing and the world point it shows at; false once it is
+  // no longer shown.
+  bool Follow(const Sighting& s, tf::Vec2& screen, tf::Vec3& world) const;
 
  private:
   struct Thing {

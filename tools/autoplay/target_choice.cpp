@@ -63,4 +63,20 @@ int ChooseTarget(const View& view, const tf::Ref<tf::SceneObject>& current, cons
   return best;
 }
 
+void MotionJudge::Look(const tf::Vec3& at, double now) {
+  if (seen_ && now > lastAt_) velocity_ += ((at - last_) / static_cast<float>(now - lastAt_) - velocity_) * share_;
+  seen_ = true;
+  last_ = at;
+  lastAt_ = now;
+}
+
+tf::Vec3 MeetingPoint(const tf::Vec3& at, const tf::Vec3& velocity, const tf::Vec3& eye, float speed) {
+  if (speed <= 0) return at;
+  // The flight time to where it is, then to where that puts it: for a runner far slower than the
+  // shot two guesses land within a hand's width.
+  tf::Vec3 meet = at;
+  for (int i = 0; i < 2; ++i) meet = at + velocity * (glm::length(meet - eye) / speed);
+  return meet;
+}
+
 }  // namespace twofold

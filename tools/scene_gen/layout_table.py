@@ -34,7 +34,7 @@ Plan = namedtuple("Plan", "reach hex barrel grinder chest slide beats")
 FIRST_BEAT_Z = 12.0
 LAST_BEAT_MARGIN = 8.0
 # The longest a player should wait between two things worth shooting, in seconds of the squad's run.
-MAX_GAP_SECONDS = 3.4
+MAX_GAP_SECONDS = 4.0
 # Barrels and grinders stand at least this far beyond where the first enemy meets the squad.
 KILL_ZONE_LEAD = 4.0
 
@@ -46,49 +46,49 @@ PLANS = {
     # Barrels and grinders stand in the second half of every road, where the enemies run while the squad is
     # still short of them. Teaching: big captives near the squad's line, few shots, barrels in front of
     # the first enemy waves.
-    1: Plan(1.2, (1.5, 0.5), 1, 2, 3, 1.2,
-            "R:h= L:h= R:h= L:h2+R:W L:h= R:B R:h4 R:B L:h= L:C+R:G"),
-    2: Plan(1.2, (1.5, 0.5), 2, 2, 3, 1.5,
-            "L:h= R:h= R:h2 L:h2+R:W L:h= L:B R:h= R:B L:C L:h= R:h2+L:G"),
-    3: Plan(1.3, (1.5, 0.6), 2, 3, 4, 1.5,
-            "R:h= L:h2 R:h= L:h=+R:W L:h2 R:h2 L:B R:h= R:B L:G+R:C L:h= R:B"),
+    1: Plan(1.1, (1.5, 0.5), 1, 2, 3, 1.2,
+            "R:h= L:h4 R:h= L:h=+R:C L:h4 R:h4 L:B R:C R:B L:G+R:W L:h= R:B"),
+    2: Plan(1.3, (1.5, 0.6), 2, 3, 4, 1.5,
+            "L:h= R:h4 L:h= R:h=+L:W R:h4 L:h4 R:B L:h= L:B R:G+L:C R:h= L:B"),
+    3: Plan(1.3, (1.3, 0.5), 2, 3, 4, 1.5,
+            "R:h= L:h4 R:h= L:h=+R:W L:h4 R:h4 L:B R:h= R:B L:G+R:C L:h= R:B"),
     # Choices appear: a chest beside a captive, a barrel now or the next one later.
-    4: Plan(1.5, (2.0, 0.7), 2, 3, 4, 2.0,
-            "R:h= L:h2 L:h=+R:C R:h2 L:h2 L:h=+R:W R:h= R:B R:h2 L:G R:B L:S L:h2+R:C L:B"),
-    5: Plan(1.5, (2.0, 0.8), 3, 4, 5, 1.5,
-            "L:h= R:h2 L:h2 L:h=+R:C R:h= R:h2 L:h2 R:B R:S L:B L:h= R:B+L:W R:C+L:B R:G"),
-    6: Plan(1.6, (2.0, 0.8), 3, 4, 5, 1.8,
-            "R:h2 L:h= L:h2 R:h=+L:C R:h2 L:h= L:h2+R:C R:G L:h= L:B R:S R:B R:h=+L:W L:B"),
+    4: Plan(1.2, (1.2, 0.5), 1, 2, 4, 2.0,
+            "R:h= L:h8 L:h= R:h8+L:C R:h= L:h8 L:h8 R:h8+L:W R:B R:h= L:G R:B L:h= L:B R:S L:h8 R:B+L:C"),
+    5: Plan(1.2, (1.2, 0.5), 1, 2, 5, 1.5,
+            "L:h= R:h8 L:h8 L:h= R:h= R:h8+L:W L:h8 R:h= R:B L:h=+R:C R:G+L:C L:B R:h8 R:S L:B L:h8 R:B"),
+    6: Plan(1.4, (1.2, 0.5), 2, 2, 5, 1.8,
+            "L:h= R:h8 R:h= L:h8+R:C L:h= R:h8 R:h8 L:h8+R:W L:B L:h= R:G L:B R:h= R:B L:S R:h8 L:B+R:C"),
     # The long road: more enemies each level, so more barrels and grinders, tougher blocks.
-    7: Plan(1.6, (2.0, 0.8), 3, 4, 5, 1.5,
-            "L:h= R:h2 R:h= L:h2+R:C L:h= R:h2 R:h2 L:h2+R:W L:B L:h= R:G L:B R:h= R:B L:S R:h2 L:B+R:C"),
-    8: Plan(1.6, (2.5, 0.8), 3, 4, 6, 2.0,
-            "R:h= L:h2 R:h2 R:h= L:h= L:h2+R:W R:h2 L:h= L:B R:h=+L:C L:G+R:C R:B L:h2 L:S R:B R:h2 L:B"),
-    9: Plan(1.7, (2.5, 0.9), 4, 5, 6, 2.0,
-            "L:h2 R:h= L:h2 R:h2+L:C R:h= L:h= L:h2+R:W R:h2 R:B L:h= L:G L:h2+R:C R:B R:h= R:S L:h= L:B"),
-    10: Plan(1.7, (2.5, 1.0), 4, 5, 7, 2.0,
-             "R:h= L:h2 R:h2 R:h=+L:C L:h= R:h2 L:h2 L:h=+R:C L:B+R:W R:h= L:S R:B L:h2 R:G L:B L:h2 R:B"),
-    11: Plan(1.8, (2.5, 1.0), 4, 5, 7, 2.5,
-             "L:h2 L:h= R:h2 R:h2+L:C R:h= L:h2 R:h=+L:W L:h= R:B L:h2+R:C L:G L:B R:h2 R:S R:B R:h= L:B"),
-    12: Plan(1.8, (3.0, 1.0), 4, 6, 7, 2.5,
-             "R:h2 L:h= R:h2 L:h2 R:h= L:h2+R:W R:h2 L:h=+R:C L:B L:h2 L:S+R:C L:B R:h= R:G R:B R:h2 L:B"),
-    13: Plan(1.8, (3.0, 1.0), 5, 6, 8, 2.5,
-             "L:h2 R:h2 L:h=+R:C L:h2 R:h= L:h2+R:h2 L:h= L:B R:B R:h=+L:W R:G L:S R:B R:h2+L:C L:B R:B"),
-    14: Plan(1.9, (3.0, 1.2), 5, 6, 8, 3.0,
-             "R:h2 L:h= L:h2+R:C R:h= R:h2 L:h2+R:h2 L:h= R:B L:h2 L:G L:B R:h=+L:C R:S R:B+L:W R:h2 L:B"),
-    15: Plan(1.9, (3.0, 1.2), 5, 7, 8, 3.0,
-             "L:h2 R:h2 L:h= L:h2 R:h= R:h2 L:h=+R:C L:h2 R:B R:h2+L:W R:G+L:C L:B R:h= L:S R:B L:h2 L:B"),
-    16: Plan(1.9, (3.5, 1.2), 5, 7, 9, 3.0,
-             "R:h2 L:h2 R:h=+L:C L:h= R:h2 L:h2+R:W R:h= R:h2+L:C L:B L:h= R:B R:S L:h2 L:G L:B R:h2 R:B"),
-    17: Plan(2.0, (3.5, 1.3), 6, 7, 9, 3.0,
-             "L:h2 R:h2 L:h=+R:C R:h= R:h2 L:h2+R:W L:h= R:B R:h2+L:C L:G L:B R:h= R:S L:B L:h2 R:B"),
-    18: Plan(2.0, (3.5, 1.3), 6, 8, 10, 3.5,
-             "R:h2 L:h= R:h2 R:h= L:h2 L:h2+R:h2 L:h= L:B L:h2 L:S+R:C R:B R:h=+L:C R:G R:B+L:W L:h2 R:B"),
-    19: Plan(2.0, (4.0, 1.3), 6, 8, 10, 3.5,
-             "L:h2 R:h2 L:h=+R:C R:h= R:h2 L:h2+R:W L:h= L:h2+R:C R:B R:h= L:B L:S R:h2 R:B R:G L:h2 L:B"),
+    7: Plan(1.4, (1.4, 0.5), 2, 3, 5, 1.5,
+            "L:h= R:h16 R:h= L:h16+R:C L:h= R:h16 R:h16 L:h16+R:W L:B L:h= R:G L:B R:h= R:B L:S R:h16 L:B+R:C"),
+    8: Plan(1.6, (1.75, 0.5), 2, 3, 6, 2.0,
+            "R:h= L:h16 R:h16 R:h= L:h= L:h16+R:W R:h16 L:h= L:B R:h=+L:C L:G+R:C R:B L:h16 L:S R:B R:h16 L:B"),
+    9: Plan(1.5, (1.5, 0.5), 2, 2, 6, 2.0,
+            "L:h16 R:h= R:h16+L:C L:h= L:h16 R:h16+L:h16 R:h= L:B R:h16 R:G R:B L:h=+R:C L:S L:B+R:W L:h16 R:B"),
+    10: Plan(1.5, (1.65, 0.5), 1, 3, 7, 2.0,
+             "L:h32 R:h= L:h32 R:h32 L:h= R:h32+L:W L:h32 R:h=+L:C R:B R:h32 R:S+L:C R:B L:h= L:G L:B L:h32 R:B"),
+    11: Plan(1.4, (1.3, 0.5), 2, 2, 7, 2.5,
+             "L:h32 L:h= R:h32 R:h32+L:C R:h= L:h32 R:h=+L:W L:h= R:B L:h32+R:C L:G L:B R:h32 R:S R:B R:h= L:B"),
+    12: Plan(1.8, (1.95, 0.5), 2, 3, 7, 2.5,
+             "R:h32 L:h= R:h32 L:h32 R:h= L:h32+R:W R:h32 L:h=+R:C L:B L:h32 L:S+R:C L:B R:h= R:G R:B R:h32 L:B"),
+    13: Plan(1.6, (1.8, 0.5), 1, 3, 8, 2.5,
+             "L:h32 R:h= R:h32+L:C L:h= L:h32 R:h32+L:h32 R:h= L:B R:h32 R:G R:B L:h=+R:C L:S L:B+R:W L:h32 R:B"),
+    14: Plan(1.9, (2.05, 0.5), 2, 4, 8, 3.0,
+             "R:h32 L:h= L:h32+R:C R:h= R:h32 L:h32+R:h32 L:h= R:B L:h32 L:G L:B R:h=+L:C R:S R:B+L:W R:h32 L:B"),
+    15: Plan(1.7, (1.5, 0.5), 1, 3, 8, 3.0,
+             "R:h32 L:h= L:h32+R:W R:h= R:h32 L:h32+R:h32 L:h= R:B L:h32 L:G L:B R:h=+L:W R:S R:B+L:C R:h32 L:B"),
+    16: Plan(1.7, (1.95, 0.5), 2, 4, 9, 3.0,
+             "R:h32 L:h32 R:h=+L:C L:h= L:h32 R:h32+L:W R:h= L:B L:h32+R:C R:G R:B L:h= L:S R:B R:h32 L:B"),
+    17: Plan(1.8, (1.9, 0.5), 2, 3, 9, 3.0,
+             "L:h32 R:h32 L:h=+R:C R:h= R:h32 L:h32+R:W L:h= R:B R:h32+L:C L:G L:B R:h= R:S L:B L:h32 R:B"),
+    18: Plan(1.8, (1.95, 0.5), 2, 3, 10, 3.5,
+             "L:h32 R:h= R:h32+L:W L:h= L:h32 R:h32+L:h32 R:h= L:B R:h32 R:G R:B L:h=+R:W L:S L:B+R:C L:h32 R:B"),
+    19: Plan(1.6, (1.5, 0.5), 1, 3, 10, 3.5,
+             "L:h32 R:h32 L:h=+R:W R:h= R:h32 L:h32+R:C L:h= R:B R:h32+L:W L:G L:B R:h= R:S L:B L:h32 R:B"),
     # The last layout ends the authored run: the hardest blocks, the fewest helpers.
-    20: Plan(2.0, (4.0, 1.5), 7, 9, 12, 3.5,
-             "R:h2 L:h2 L:h=+R:C R:h= R:h2 L:h= R:h2 L:h2+R:C R:B L:h= L:S L:B+R:W L:h2 R:B R:G R:h= L:B"),
+    20: Plan(1.8, (1.75, 0.5), 1, 3, 12, 3.5,
+             "R:h32 L:h32 R:h=+L:W L:h= L:h32 R:h32+L:C R:h= L:B L:h32+R:W R:G R:B L:h= L:S R:B R:h32 L:B"),
 }
 
 LEADER = 2  # every squad starts with a leader numbered 2

@@ -9,10 +9,10 @@ FINISH_EXTRA = 8.0         # road beyond the path end
 
 # Stage s (1..4): the road length the squad runs (path end z) and the run's duration in seconds.
 STAGES = {
-    1: {"length": 96.0, "duration": 32.0, "name": "Meadow Run"},
-    2: {"length": 118.0, "duration": 38.0, "name": "Barrier Sprint"},
-    3: {"length": 144.0, "duration": 45.0, "name": "Golden Gates"},
-    4: {"length": 172.0, "duration": 52.0, "name": "Neon Highway"},
+    1: {"length": 96.0, "duration": 44.0, "name": "Meadow Run"},
+    2: {"length": 118.0, "duration": 46.0, "name": "Barrier Sprint"},
+    3: {"length": 144.0, "duration": 54.0, "name": "Golden Gates"},
+    4: {"length": 172.0, "duration": 54.0, "name": "Neon Highway"},
 }
 
 JUMP_X = 4.2                         # the jump point: beside the path end, on the helipad

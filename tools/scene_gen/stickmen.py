@@ -85,7 +85,7 @@ def bullet_name(n):
 
 def bullet_damage(n):
     """Half the number: a merged stickman hits as hard as the two it replaces together."""
-    return max(1, n // 2)
+    return n
 
 
 def bullet_size(n):
@@ -94,7 +94,7 @@ def bullet_size(n):
 
 def fire_interval(n):
     """Seconds between shots: a bigger number fires a little faster, so a merge keeps the squad's fire up."""
-    return round(0.6 - 0.025 * (exponent(n) - 1), 3)
+    return round(0.2 - 0.008 * (exponent(n) - 1), 3)
 
 
 def gun():
