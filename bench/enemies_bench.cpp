@@ -96,20 +96,14 @@ void BM_EnemiesOnTheRoad(benchmark::State& state) {
     road.Refill();
     road.engine->Frame(kDt);
   }
-  std::size_t allocations = 0;
-  long frames = 0;
   const auto start = std::chrono::steady_clock::now();
-  for (auto _ : state) {
-    const std::size_t before = tf::bench::AllocationCount();
+  state.counters["allocs_per_frame"] = tf::bench::AllocationsPerRun(state, [&] {
     road.Refill();
     road.engine->Frame(kDt);
-    allocations += tf::bench::AllocationCount() - before;
-    ++frames;
-  }
+  });
   state.counters["enemies"] = static_cast<double>(road.count);
-  state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
   const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
-  state.counters["us_per_enemy_frame"] = us / static_cast<double>(frames) / road.count;
+  state.counters["us_per_enemy_frame"] = us / static_cast<double>(state.iterations()) / road.count;
 }
 BENCHMARK(BM_EnemiesOnTheRoad)->Arg(25)->Arg(110)->Arg(400)->Unit(benchmark::kMicrosecond);
 
@@ -143,20 +137,15 @@ void BM_PeakFrameLevel20(benchmark::State& state) {
     road.Refill(SquadBulletsInFlight(w));
     road.engine->Frame(kDt);
   }
-  std::size_t allocations = 0, squadBullets = 0;
-  long frames = 0;
-  for (auto _ : state) {
-    const std::size_t before = tf::bench::AllocationCount();
+  std::size_t squadBullets = 0;
+  state.counters["allocs_per_frame"] = tf::bench::AllocationsPerRun(state, [&] {
     const std::size_t flying = SquadBulletsInFlight(w);
     road.Refill(flying);
     road.engine->Frame(kDt);
-    allocations += tf::bench::AllocationCount() - before;
     squadBullets += flying;
-    ++frames;
-  }
+  });
   state.counters["squad"] = static_cast<double>(group->ChildCount());
-  state.counters["squad_bullets"] = static_cast<double>(squadBullets) / static_cast<double>(frames);
-  state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+  state.counters["squad_bullets"] = static_cast<double>(squadBullets) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_PeakFrameLevel20)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 

@@ -102,16 +102,10 @@ void BM_FrameWith200Bullets(benchmark::State& state) {
     scene.Refill();
     scene.engine.Frame(kDt);
   }
-  std::size_t allocations = 0;
-  long frames = 0;
-  for (auto _ : state) {
-    const std::size_t before = tf::bench::AllocationCount();
+  state.counters["allocs_per_frame"] = tf::bench::AllocationsPerRun(state, [&] {
     scene.Refill();  // the shots of this frame: clones of the bullet templates
     scene.engine.Frame(kDt);
-    allocations += tf::bench::AllocationCount() - before;
-    ++frames;
-  }
-  state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
+  });
 }
 BENCHMARK(BM_FrameWith200Bullets)->Unit(benchmark::kMicrosecond);
 
@@ -135,15 +129,9 @@ void BM_MainSceneWhileFiring(benchmark::State& state) {
   GameController::instance->StartGame();
   engine.GetInput().PointerButton(true, 540, 1340);
   for (int i = 0; i < 600; ++i) engine.Frame(kDt);  // warm: pools filled by the first shots and impacts
-  std::size_t allocations = 0;
-  long frames = 0;
-  for (auto _ : state) {
-    const std::size_t before = tf::bench::AllocationCount();
+  state.counters["allocs_per_frame"] = tf::bench::AllocationsPerRun(state, [&] {
     engine.Frame(kDt);
-    allocations += tf::bench::AllocationCount() - before;
-    ++frames;
-  }
-  state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
+  });
   state.counters["shots"] = GameController::instance->weapon->ShotsFired();
 }
 BENCHMARK(BM_MainSceneWhileFiring)->Unit(benchmark::kMicrosecond)->Iterations(600);
@@ -173,15 +161,9 @@ void BM_FrameWithSquadOf21And20Blocks(benchmark::State& state) {
   for (std::size_t i = 0; i < group->ChildCount(); ++i)
     if (auto* unit = group->Child(i)->GetComponent<StickmanController>()) unit->lookRot = tf::QuatFromEuler({0, 20, 0});
   for (int i = 0; i < 60; ++i) engine.Frame(kDt);
-  std::size_t allocations = 0;
-  long frames = 0;
-  for (auto _ : state) {
-    const std::size_t before = tf::bench::AllocationCount();
+  state.counters["allocs_per_frame"] = tf::bench::AllocationsPerRun(state, [&] {
     engine.Frame(kDt);
-    allocations += tf::bench::AllocationCount() - before;
-    ++frames;
-  }
-  state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
+  });
   hexes.clear();
   GameController::instance->_obstacles->GetComponentsInChildren<HexControl>(hexes);
   state.counters["blocks"] = static_cast<double>(hexes.size());
@@ -212,15 +194,9 @@ void BM_MergeFrames(benchmark::State& state) {
     for (int f = 0; f < 22; ++f) engine.Frame(kDt);
   };
   for (int i = 0; i < 20; ++i) mergeOnce();  // warm the pools
-  std::size_t allocations = 0;
-  long merges = 0;
-  for (auto _ : state) {
-    const std::size_t before = tf::bench::AllocationCount();
+  state.counters["allocs_per_merge"] = tf::bench::AllocationsPerRun(state, [&] {
     mergeOnce();
-    allocations += tf::bench::AllocationCount() - before;
-    ++merges;
-  }
-  state.counters["allocs_per_merge"] = static_cast<double>(allocations) / merges;
+  });
 }
 BENCHMARK(BM_MergeFrames)->Unit(benchmark::kMicrosecond)->Iterations(200);
 
