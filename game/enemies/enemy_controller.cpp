@@ -32,11 +32,6 @@ const EnemyTriggers& Triggers() {
   return t;
 }
 
-// The squad wipe-out, after the loss itself has gone through GameOver.
-void SquadWipeOut(tf::SceneObject& group) {
-  if (auto* squad = group.GetComponent<StickmanGroup>()) squad->MainMenKilled();
-}
-
 void AddToKey(tf::ProgressStore& store, const char* key) { store.Write(key, store.Read(key) + 1); }
 
 }  // namespace
@@ -137,7 +132,9 @@ void EnemyController::DetectStickman() {
   tf::Log("adama geldi.");
   if (GameController* gc = _gameController.Get()) gc->GameOver();
   isMove = false;
-  if (tf::SceneObject* group = stickmanGroup.Get()) SquadWipeOut(*group);
+  // The squad wipe-out, after the loss itself has gone through GameOver.
+  if (tf::SceneObject* group = stickmanGroup.Get())
+    if (auto* squad = group->GetComponent<StickmanGroup>()) squad->MainMenKilled();
 }
 
 // ---- hits --------------------------------------------------------------------------------------

@@ -53,7 +53,7 @@ void Dispatch(Projectile::HitTarget target, tf::SceneObject& holder) {
     case Projectile::HitTarget::HeadShot:
       if (auto* enemy = holder.GetComponent<EnemyController>()) enemy->GetHeadShot();
       break;
-    default:  // the other targets' components take the hit once they exist in the game
+    case Projectile::HitTarget::Other:  // an untagged collider only stops the bullet
       break;
   }
 }
