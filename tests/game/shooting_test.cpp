@@ -314,6 +314,43 @@ TEST_F(MainSceneTest, DragMovesTheCrosshairByTheFingerAndRejectsMovesPastTheMarg
   EXPECT_NEAR(at().y, 490 + 20, 1e-3);
 }
 
+// Every edge keeps the same 10-pixel margin: a drag that would end 9.5 px from an edge is refused
+// whole, one that ends exactly 10 px from it goes through.
+TEST_F(MainSceneTest, EveryScreenEdgeKeepsTheCrosshairTenPixelsIn) {
+  Load({{"level", 1}});
+  Step(2);
+  Gc().StartGame();
+  Gc().speedTouchMove = 1;
+  auto* rect = Gc().crossHair->GetComponent<tf::RectTransform>();
+  ASSERT_NE(rect, nullptr);
+  const tf::Vec2 screen = In().ScreenSize();
+  struct Edge {
+    const char* name;
+    tf::Vec2 start, toward;  // 15 px inside the edge, and the unit step toward it
+  };
+  const Edge edges[] = {{"left", {15, 900}, {-1, 0}},
+                        {"bottom", {540, 15}, {0, -1}},
+                        {"right", {screen.x - 15, 900}, {1, 0}},
+                        {"top", {540, screen.y - 15}, {0, 1}}};
+  int finger = 0;
+  for (const Edge& e : edges) {
+    SCOPED_TRACE(e.name);
+    rect->SetScreenPosition(e.start);
+    const tf::Vec2 down(540, 900);
+    In().FingerDown(finger, down.x, down.y);
+    Step(1);
+    In().FingerMove(finger, down.x + e.toward.x * 5.5f, down.y + e.toward.y * 5.5f);
+    Step(1);
+    EXPECT_LT(glm::distance(rect->ScreenPosition(), e.start), 1e-3f) << "9.5 px from the edge";
+    In().FingerMove(finger, down.x + e.toward.x * 10.5f, down.y + e.toward.y * 10.5f);  // 5 more
+    Step(1);
+    EXPECT_LT(glm::distance(rect->ScreenPosition(), e.start + e.toward * 5.0f), 1e-3f) << "10 px from the edge";
+    In().FingerUp(finger, down.x, down.y);
+    Step(1);
+    ++finger;
+  }
+}
+
 TEST_F(MainSceneTest, OverlappingFlashesEndWhiteWhenTheFirstOneEnds) {
   Load({{"level", 1}});
   Step(2);
