@@ -56,5 +56,25 @@ TEST(HumanFinger, ATapLiftsAfterItsTimeAndTheHandTravelsBeforeTheNextTouch) {
   EXPECT_TRUE(finger.CanTouch(tf::Vec2(545, 300), 1.08 + 0.11));
 }
 
+// A tap stays where it went down, and a lifted finger moves nothing: the game sees a drag only
+// while a finger is held.
+TEST(HumanFinger, OnlyAHeldFingerDrags) {
+  tf::Input input;
+  input.SetScreenSize(1080, 1920);
+  HumanFinger finger(input);
+  finger.SetScreen(tf::Vec2(1080, 1920));
+  ASSERT_TRUE(finger.Tap(tf::Vec2(540, 300), 1.0));
+  EXPECT_EQ(finger.DragToward(tf::Vec2(900, 300), kDt), tf::Vec2(0)) << "a tap does not slide";
+  EXPECT_EQ(finger.Position(), tf::Vec2(540, 300));
+  finger.Advance(1.1);
+  ASSERT_FALSE(finger.IsDown());
+  input.Sample();
+  input.Sample();
+  EXPECT_EQ(finger.DragToward(tf::Vec2(900, 300), kDt), tf::Vec2(0)) << "a lifted finger does not drag";
+  EXPECT_EQ(finger.Position(), tf::Vec2(540, 300));
+  input.Sample();
+  for (int i = 0; i < input.TouchCount(); ++i) EXPECT_NE(input.GetTouch(i).phase, tf::TouchPhase::Moved);
+}
+
 }  // namespace
 }  // namespace twofold
