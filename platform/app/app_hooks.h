@@ -24,7 +24,10 @@ class InputDriver {
 class PlayObserver {
  public:
   virtual ~PlayObserver() = default;
-  // After every frame. True when a play ended in it, with that play's summary in `ended`.
+  // After every scene load, the first included.
+  virtual void SceneStarted(Engine& engine) = 0;
+  // After every frame, before the scene load the frame asked for. True when a play ended in it,
+  // with that play's summary in `ended`.
   virtual bool AfterFrame(Engine& engine, Json& ended) = 0;
   // The run stops during a play: true with its summary so far (false when none was under way).
   virtual bool Unfinished(Engine& engine, Json& play) = 0;

@@ -20,6 +20,7 @@ namespace {
 // Without --frames or --seconds a headless run stops after an hour of game time.
 constexpr double kHeadlessDefaultSeconds = 60.0 * 60;
 constexpr float kFirstFrameSeconds = 1.0f / 60;
+constexpr double kSaveEvery = 0.25;  // seconds on the platform clock
 // Game time sums single-precision frame times: 0.02 s five times is a little under 0.1 s. A time
 // is reached within this slack, which grows with it as the rounding does.
 double TimeSlack(double t) { return 1e-6 + 1e-7 * t; }
@@ -129,7 +130,10 @@ int AppLoop::Start(AppPlatform& platform, const std::filesystem::path& defaultAs
   }
 
   if (o.autoplay) driver_ = hooks.makeAutoplay(o, *engine_);
-  if (o.levels) plays_ = hooks.makePlayObserver(o);
+  if (o.levels) {
+    plays_ = hooks.makePlayObserver(o);
+    plays_->SceneStarted(*engine_);
+  }
 
   // Scripts are written for the --screen size; a window of another size scales the positions.
   player_ = std::make_unique<InputScriptPlayer>(script_);
@@ -202,17 +206,28 @@ bool AppLoop::Step() {
   World& world = engine_->GetWorld();
   if (driver_) driver_->Drive(*engine_, dt);
   player_->DeliverUntil(world.GetTime().time + dt, engine_->GetInput());
-  engine_->Frame(dt);
+  engine_->StepFrame(dt);
   ++frames_;
 
   bool last = LimitReached();
+  bool playsDone = false;
   if (plays_) {
     Json ended;
     if (plays_->AfterFrame(*engine_, ended)) {
       ++playsEnded_;
       if (options_.summary) PrintPlay(std::move(ended), playsEnded_);
-      if (options_.levels && playsEnded_ >= *options_.levels) last = true;
+      playsDone = options_.levels && playsEnded_ >= *options_.levels;
     }
+  }
+  // The last counted play ends with the scene load it asked for: nobody plays the next one.
+  if (playsDone) {
+    last = true;
+  } else {
+    const int loads = world.SceneLoadCount();
+    engine_->FinishFrame();
+    const bool switched = world.SceneLoadCount() != loads;
+    if (plays_ && switched) plays_->SceneStarted(*engine_);
+    SaveIfDue(switched);
   }
   if (!Capture(last)) {
     failed_ = true;
@@ -224,6 +239,17 @@ bool AppLoop::Step() {
   if (capturing && captured && !options_.frames && !options_.seconds) last = true;
   if (platform_->Present()) ++framesDrawn_;
   return !last;
+}
+
+// A save costs a file write, a flush to the disk and two renames: a frame that changes the
+// progress saves it unless the last save was less than kSaveEvery ago, and then a later frame
+// does. A new scene (a level won or lost) and the end of the run always save.
+void AppLoop::SaveIfDue(bool sceneSwitched) {
+  ProgressStore& store = engine_->Store();
+  if (!store.IsDirty()) return;
+  const double now = platform_->Now();
+  if (!sceneSwitched && lastSaveAt_ >= 0 && now - lastSaveAt_ < kSaveEvery) return;
+  if (store.SaveIfDirty()) lastSaveAt_ = now;
 }
 
 // ---- captures -----------------------------------------------------------------------------------

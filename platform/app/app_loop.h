@@ -75,6 +75,7 @@ class AppLoop {
   bool LimitReached() const;
   bool Capture(bool lastFrame);
   void SetAway(bool away);
+  void SaveIfDue(bool sceneSwitched);
   void PrintSummary();
   // One line of --summary per level play, numbered from 1.
   void PrintPlay(Json play, long number);
@@ -93,6 +94,7 @@ class AppLoop {
   long frames_ = 0, framesDrawn_ = 0;
   long frameLimit_ = -1;  // fixed-step runs count frames; real-time runs watch the game time
   bool away_ = false, failed_ = false, dumped_ = false, shot_ = false;
+  double lastSaveAt_ = -1;   // the platform clock at the last save, -1: none yet
   double lastFrameAt_ = -1;  // the platform clock at the previous frame's start, -1: none yet
   double frameSeconds_ = 0, worstFrameSeconds_ = 0;
   long timedFrames_ = 0;

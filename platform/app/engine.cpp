@@ -153,9 +153,16 @@ void Engine::SetAdNetwork(std::unique_ptr<SimulatedAdNetwork> network) { ads_ = 
 bool Engine::StartScene(const std::string& name) { return world_.LoadSceneNow(name); }
 
 void Engine::Frame(float dt) {
-  world_.Frame(dt);
-  if (debugLines_) debugLines_->Clear();
+  StepFrame(dt);
+  FinishFrame();
   store_->SaveIfDirty();
+}
+
+void Engine::StepFrame(float dt) { world_.StepFrame(dt); }
+
+void Engine::FinishFrame() {
+  world_.LoadRequestedScene();
+  if (debugLines_) debugLines_->Clear();
 }
 
 std::filesystem::path FindAssetRoot(const char* argv0) {

@@ -71,6 +71,10 @@ class Engine {
 
   // One frame, then the progress store is saved if the frame wrote to it.
   void Frame(float dt);
+  // The same in two halves (see World::StepFrame): the frame, then its scene load; saving is then
+  // the caller's business.
+  void StepFrame(float dt);
+  void FinishFrame();
   const char* Outcome() const { return report_.outcome; }
 
  private:

@@ -1,6 +1,8 @@
 // The headless target: no window, no picture, the --screen size, the fixed frame time.
 #include "platform/app/headless_runner.h"
 
+#include <chrono>
+
 #include "platform/app/app_loop.h"
 #include "platform/app/engine.h"
 #include "platform/fx/particle_system.h"
@@ -15,6 +17,10 @@ class HeadlessPlatform : public AppPlatform {
   void DrawableSize(int& width, int& height) const override {
     width = width_;
     height = height_;
+  }
+  // Game time is the fixed frame time's; the real clock only paces the saves.
+  double Now() const override {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
   }
   // Nothing is shown: the interface and the particles build no draw lists.
   bool Attach(Engine& engine, std::string&) override {

@@ -458,6 +458,17 @@ void World::RunPhysics() {
 }
 
 void World::Frame(float dt) {
+  StepFrame(dt);
+  LoadRequestedScene();
+}
+
+void World::LoadRequestedScene() {
+  if (!scenePending_) return;
+  scenePending_ = false;
+  LoadSceneNow(pendingScene_);
+}
+
+void World::StepFrame(float dt) {
   inFrame_ = true;
   const float d = std::min(std::max(dt, 0.0f), time_.maxDeltaTime) * time_.timeScale;
   time_.frameDeltaTime = d;
@@ -483,11 +494,6 @@ void World::Frame(float dt) {
   routines_.ResumeEndOfFrame();
   ProcessRemovals();
   inFrame_ = false;
-
-  if (scenePending_) {
-    scenePending_ = false;
-    LoadSceneNow(pendingScene_);
-  }
 }
 
 }  // namespace tf

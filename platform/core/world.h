@@ -147,8 +147,14 @@ class World {
 
   // ---- the frame ----
 
-  // Runs one frame of `dt` seconds (capped at Time::maxDeltaTime), all phases in order.
+  // Runs one frame of `dt` seconds (capped at Time::maxDeltaTime), all phases in order, then the
+  // scene load it requested.
   void Frame(float dt);
+  // The same frame in two halves, for a caller that looks at the finished frame before the scene
+  // it asked for replaces it: StepFrame runs the phases, LoadRequestedScene performs the load.
+  void StepFrame(float dt);
+  bool SceneLoadRequested() const { return scenePending_; }
+  void LoadRequestedScene();
   bool InFrame() const { return inFrame_; }
 
   // Internal to core: lifecycle bookkeeping.

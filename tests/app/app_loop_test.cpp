@@ -1,14 +1,22 @@
 // The app loop over a scripted platform: real-time and fixed stepping, time away, seeds, the
-// end of a capture run, a capture that fails, and the frame times of the summary.
+// end of a capture run, a capture that fails, the frame times of the summary, the pace of the
+// saves and the end of a run of level plays.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/app/app_hooks.h"
 #include "platform/app/app_loop.h"
+#include "platform/app/engine.h"
 #include "platform/core/log.h"
+#include "platform/store/progress_store.h"
 
 namespace tf {
 namespace {
@@ -178,6 +186,84 @@ TEST_F(AppLoopTest, TheWindowSummaryCountsDrawnFramesAndTheirTimes) {
   // Intervals between the four frame starts: 20, 20 and 80 ms.
   EXPECT_NEAR(s["meanFrameMs"].get<double>(), 40.0, 0.01);
   EXPECT_NEAR(s["worstFrameMs"].get<double>(), 80.0, 0.01);
+}
+
+// The coins the progress file on disk holds, -1 when there is none.
+int SavedCoins(const std::filesystem::path& folder) {
+  std::ifstream f(folder / "progress.json");
+  if (!f) return -1;
+  return nlohmann::json::parse(f).value("coin", -1);
+}
+
+TEST_F(AppLoopTest, ProgressIsSavedAtMostEveryQuarterSecondAndAlwaysAtANewSceneAndTheEnd) {
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::temp_directory_path() / ("tf_save_pace_" + std::to_string(::getpid()));
+  fs::remove_all(folder);
+  AppOptions o = Fixture();
+  o.profile = folder.string();
+  o.frames = 100;
+  platform.tick = 0.1;  // a frame every 100 ms
+  AppLoop loop(o, AppMode::Window);
+  ASSERT_EQ(loop.Start(platform, "unused"), 0);
+  ProgressStore& store = loop.GetEngine().Store();
+  const auto frameWriting = [&](int coins) {
+    store.Write("coin", coins);
+    ASSERT_TRUE(loop.Step());
+  };
+  frameWriting(1);
+  EXPECT_EQ(SavedCoins(folder), 1);  // the first change is saved at once
+  frameWriting(2);
+  frameWriting(3);
+  EXPECT_EQ(SavedCoins(folder), 1);  // 100 and 200 ms later: too soon
+  ASSERT_TRUE(loop.Step());  // 300 ms after the save: a frame that wrote nothing saves the change
+  EXPECT_EQ(SavedCoins(folder), 3);
+  store.Write("coin", 4);
+  loop.GetEngine().GetWorld().RequestSceneLoad("Tiny");
+  ASSERT_TRUE(loop.Step());
+  EXPECT_EQ(SavedCoins(folder), 4);  // a new scene saves at once
+  frameWriting(5);
+  EXPECT_EQ(SavedCoins(folder), 4);
+  EXPECT_EQ(loop.Finish(), 0);
+  EXPECT_EQ(SavedCoins(folder), 5);  // and so does the end of the run
+  fs::remove_all(folder);
+}
+
+// Counts plays as a recorder would: each scene load starts one, the load it asks for ends it.
+struct CountingPlays : PlayObserver {
+  int* started;
+  explicit CountingPlays(int* s) : started(s) {}
+  void SceneStarted(Engine&) override { ++*started; }
+  bool AfterFrame(Engine& engine, Json& ended) override {
+    if (!engine.GetWorld().SceneLoadRequested()) return false;
+    ended = Json{{"level", 1}};
+    return true;
+  }
+  bool Unfinished(Engine&, Json&) override { return false; }
+};
+
+TEST_F(AppLoopTest, ARunOfLevelPlaysEndsWithoutLoadingTheSceneItsLastPlayAskedFor) {
+  for (const long levels : {1L, 2L}) {
+    AppOptions o = Fixture();
+    o.levels = levels;
+    o.frames = 50;
+    int started = 0;
+    AppHooks hooks;
+    hooks.makePlayObserver = [&](const AppOptions&) { return std::make_unique<CountingPlays>(&started); };
+    AppLoop loop(o, AppMode::Headless);
+    ASSERT_EQ(loop.Start(platform, "unused", {}, hooks), 0);
+    World& world = loop.GetEngine().GetWorld();
+    EXPECT_EQ(started, 1);
+    int steps = 0;
+    bool more = true;
+    while (more) {
+      if (++steps % 3 == 0) world.RequestSceneLoad("Tiny");  // every third frame ends a play
+      more = loop.Step();
+    }
+    EXPECT_EQ(loop.Frames(), 3 * levels) << levels;
+    EXPECT_EQ(world.SceneLoadCount(), levels) << "the start's load and one per play before the last";
+    EXPECT_EQ(started, levels);
+    EXPECT_EQ(loop.Finish(), 0);
+  }
 }
 
 }  // namespace

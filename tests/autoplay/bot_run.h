@@ -24,6 +24,7 @@ struct PhoneScreen : tf::AppPlatform {
 // Keeps the lines the recorder hands the loop.
 struct KeptPlays : tf::PlayObserver {
   explicit KeptPlays(std::vector<tf::Json>& out) : out_(out) {}
+  void SceneStarted(tf::Engine& e) override { recorder_.SceneStarted(e); }
   bool AfterFrame(tf::Engine& e, tf::Json& ended) override {
     if (!recorder_.AfterFrame(e, ended)) return false;
     out_.push_back(ended);

@@ -76,26 +76,24 @@ tf::Json PlayRecorder::Line(double now) const {
                   {"largestNumber", play_.largest}};
 }
 
+void PlayRecorder::SceneStarted(tf::Engine& engine) { Begin(engine); }
+
 bool PlayRecorder::AfterFrame(tf::Engine& engine, tf::Json& ended) {
   tf::World& world = engine.GetWorld();
-  bool done = false;
-  if (world.SceneLoadCount() != sceneLoads_) {
-    // The scene was replaced at the end of this frame: the play before it is over.
-    if (sceneLoads_ >= 0 && play_.inMainScene) {
-      ended = Line(world.GetTime().time);
-      done = true;
-    }
-    sceneLoads_ = world.SceneLoadCount();
-    Begin(engine);
-    return done;
+  if (play_.over || !play_.inMainScene) return false;
+  if (world.SceneLoadRequested()) {
+    // The scene is replaced at the end of this frame: its play is over.
+    ended = Line(world.GetTime().time);
+    play_.over = true;
+    return true;
   }
-  if (play_.inMainScene) Watch(engine);
+  Watch(engine);
   return false;
 }
 
 bool PlayRecorder::Unfinished(tf::Engine& engine, tf::Json& play) {
   // A scene loaded by the last frame has not been played.
-  if (sceneLoads_ < 0 || !play_.inMainScene || play_.framesWatched == 0) return false;
+  if (play_.over || !play_.inMainScene || play_.framesWatched == 0) return false;
   play = Line(engine.GetWorld().GetTime().time);
   return true;
 }

@@ -11,6 +11,7 @@ namespace twofold {
 
 class PlayRecorder : public tf::PlayObserver {
  public:
+  void SceneStarted(tf::Engine& engine) override;
   bool AfterFrame(tf::Engine& engine, tf::Json& ended) override;
   bool Unfinished(tf::Engine& engine, tf::Json& play) override;
 
@@ -24,12 +25,12 @@ class PlayRecorder : public tf::PlayObserver {
     int enemiesAtStart = -1, enemiesKilled = 0;
     int largest = 0;
     long framesWatched = 0;  // frames of this play seen after the one that loaded it
+    bool over = false;       // its line was handed out
   };
   void Begin(tf::Engine& engine);
   void Watch(tf::Engine& engine);
   tf::Json Line(double now) const;
 
-  int sceneLoads_ = -1;
   Play play_;
 };
 
