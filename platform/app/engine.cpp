@@ -127,6 +127,7 @@ bool Engine::Init(std::string& error) {
   render.SetParticleDrawList(&particles.DrawList());
 
   ContentLoader& content = InstallContent(world_, root);
+  content.SetBuildOnFirstUse(config_.buildOnFirstUse);
   AssetRegistry& assets = content.Assets();
   auto add = [&](std::string_view kind, const auto& name, const void* asset) { assets.Register(kind, name, asset); };
   ForEachRenderAsset(add);

@@ -38,6 +38,9 @@ struct EngineConfig {
   int screenWidth = 1080, screenHeight = 1920;
   bool headless = true;
   AdOverrides ads;  // over the settings in config/ads.json
+  // Scene content that is switched off is built when first needed (ContentLoader::SetBuildOnFirstUse);
+  // a checker that must see every error at load turns this off.
+  bool buildOnFirstUse = true;
 };
 
 class Engine {

@@ -18,6 +18,10 @@ ContentLoader::ContentLoader(World& world, std::string assetRoot) : world_(world
   if (root_.empty()) root_.push_back('.');  // (assigning "." trips a false -Wrestrict in g++ 12)
 }
 
+ContentLoader::~ContentLoader() {
+  if (owed_) world_.SetChildrenBuilder(nullptr);
+}
+
 bool ContentLoader::IsValidName(const std::string& name) {
   if (name.empty() || name[0] == '.') return false;
   return std::all_of(name.begin(), name.end(), [](char c) {
@@ -68,21 +72,61 @@ bool ContentLoader::LoadScene(const std::string& name) {
 }
 
 bool ContentLoader::LoadSceneFile(const std::string& path) {
-  JsonDocument doc;
-  if (!doc.ReadFile(path, path)) return false;
-  return Transaction([&](LoadSession& s) {
-    ForgetTemplates();  // each scene load reads its own copies
-    FileLoader(s, path, doc).LoadScene();
-  });
+  auto doc = std::make_unique<JsonDocument>();
+  if (!doc->ReadFile(path, path)) return false;
+  return LoadSceneDocument(std::move(doc), path);
 }
 
 bool ContentLoader::LoadSceneText(std::string text, const std::string& label) {
-  JsonDocument doc;
-  if (!doc.Parse(std::move(text), label)) return false;
-  return Transaction([&](LoadSession& s) {
-    ForgetTemplates();
-    FileLoader(s, label, doc).LoadScene();
+  auto doc = std::make_unique<JsonDocument>();
+  if (!doc->Parse(std::move(text), label)) return false;
+  return LoadSceneDocument(std::move(doc), label);
+}
+
+bool ContentLoader::LoadSceneDocument(std::unique_ptr<JsonDocument> doc, const std::string& label) {
+  const JsonDocument& file = *doc;
+  owed_.reset();
+  if (buildOnFirstUse_) {
+    owed_ = std::make_unique<OwedContent>();
+    owed_->doc = std::move(doc);  // kept while any of its parts may still be built
+    owed_->label = label;
+    world_.SetChildrenBuilder([this](SceneObject& o) { BuildOwed(o); });
+  }
+  const bool ok = Transaction([&](LoadSession& s) {
+    ForgetTemplates();  // each scene load reads its own copies
+    FileLoader f(s, label, file);
+    f.SetOwed(owed_.get());
+    f.LoadScene();
   });
+  if (!ok) owed_.reset();
+  return ok;
+}
+
+void ContentLoader::BuildOwed(SceneObject& o) {
+  if (!owed_) return;
+  auto it = owed_->partOf.find(o.HandleIndex());
+  if (it == owed_->partOf.end()) return;
+  const OwedContent::Part part = owed_->parts[it->second];  // a copy: building may owe new parts
+  owed_->partOf.erase(it);
+  if (part.object.Get() != &o) return;
+  const auto build = [&](LoadSession& s) {
+    const std::size_t before = o.ChildCount();
+    FileLoader f(s, owed_->label, *owed_->doc);
+    f.SetOwed(owed_.get());
+    f.BuildOwedPart(part);
+    // What a broken part made is taken away with the session's other roots.
+    for (std::size_t i = before; i < o.ChildCount(); ++i) s.createdRoots.emplace_back(o.Child(i));
+  };
+  if (session_) {
+    build(*session_);  // inside a running load (a reference into the part): its transaction covers it
+  } else if (world_.Loading()) {
+    LoadSession s{world_, *this};
+    session_ = &s;
+    build(s);
+    session_ = nullptr;
+  } else {
+    Transaction(build);
+  }
 }
 
 SceneObject* ContentLoader::LoadTemplate(const std::string& name) {

@@ -2,6 +2,7 @@
 #pragma once
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "platform/content/asset_registry.h"
@@ -11,12 +12,23 @@ namespace tf {
 
 class World;
 class SceneObject;
+class JsonDocument;
 struct LoadSession;
+struct OwedContent;
 
 class ContentLoader {
  public:
   // Scenes are read from <assetRoot>/scenes/<Name>.json, templates from <assetRoot>/templates/<name>.json.
   ContentLoader(World& world, std::string assetRoot);
+  ~ContentLoader();
+  ContentLoader(const ContentLoader&) = delete;
+  ContentLoader& operator=(const ContentLoader&) = delete;
+
+  // On: a scene load leaves the children of its inactive objects unbuilt until they are first
+  // needed (World::DeferChildren): most of a scene is switched off, and is then never built. Such
+  // children are checked when they are built; their errors are logged then and what was built of
+  // them is taken away. Off (the default): a scene load checks and builds its whole file.
+  void SetBuildOnFirstUse(bool on) { buildOnFirstUse_ = on; }
 
   World& GetWorld() const { return world_; }
   const std::string& Root() const { return root_; }
@@ -65,12 +77,17 @@ class ContentLoader {
   };
   // Runs `body` between World::BeginLoad and EndLoad; rolls back everything it made on errors.
   bool Transaction(const std::function<void(LoadSession&)>& body);
+  bool LoadSceneDocument(std::unique_ptr<JsonDocument> doc, const std::string& label);
+  // The world's children builder: builds what the last scene load left owed to `o`.
+  void BuildOwed(SceneObject& o);
 
   World& world_;
   std::string root_;
   AssetRegistry assets_;
   std::map<std::string, TemplateEntry, std::less<>> templates_;
   LoadSession* session_ = nullptr;
+  bool buildOnFirstUse_ = false;
+  std::unique_ptr<OwedContent> owed_;
 };
 
 }  // namespace tf

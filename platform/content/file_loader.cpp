@@ -203,8 +203,44 @@ SceneObject* FileLoader::BuildObject(const Json& e, SceneObject* parent, std::ui
     }
   }
   component_ = {};
+  if (owed_ && !o->ActiveSelf() && Defer(e, *o, path)) return o;
   BuildChildren(e, *o, path);
   return o;
+}
+
+bool FileLoader::Defer(const Json& e, SceneObject& o, std::uint32_t path) {
+  auto children = e.find("children");
+  if (children == e.end() || !children->is_array() || children->empty() || depth_ >= kMaxDepth) return false;
+  const std::size_t part = owed_->parts.size();
+  owed_->parts.push_back({Ref<SceneObject>(&o), &e, paths_[path], loc_, depth_});
+  owed_->partOf[o.HandleIndex()] = part;
+  NoteOwedIds(*children, part);
+  session_.world.DeferChildren(o);
+  return true;
+}
+
+void FileLoader::NoteOwedIds(const Json& entries, std::size_t part) {
+  // The ids object, component and instance entries give; field values named "id" are not ids.
+  for (const Json& e : entries) {
+    if (!e.is_object()) continue;
+    if (auto id = e.find("id"); id != e.end() && id->is_string()) owed_->owedIds.emplace(id->get<std::string>(), part);
+    if (auto comps = e.find("components"); comps != e.end() && comps->is_array())
+      for (const Json& c : *comps)
+        if (c.is_object())
+          if (auto id = c.find("id"); id != c.end() && id->is_string()) owed_->owedIds.emplace(id->get<std::string>(), part);
+    if (auto children = e.find("children"); children != e.end() && children->is_array()) NoteOwedIds(*children, part);
+  }
+}
+
+void FileLoader::BuildOwedPart(const OwedContent::Part& part) {
+  SceneObject* o = part.object.Get();
+  if (!o) return;
+  paths_.push_back(part.path);
+  loc_ = part.json;
+  depth_ = part.depth;
+  BuildChildren(*part.entry, *o, 0);
+  Finish();
+  Flush();
 }
 
 void FileLoader::BuildChildren(const Json& e, SceneObject& o, std::uint32_t path) {
@@ -241,7 +277,8 @@ void FileLoader::RegisterId(const Json& e, Object* target, bool isComponent) {
   const std::string saved = std::exchange(field_, "id");
   if (!it->is_string() || it->get_ref<const std::string&>().empty())
     Error("expected a non-empty string");
-  else if (!ids_.emplace(it->get<std::string>(), IdTarget{target, isComponent}).second)
+  else if ((owed_ && owed_->ids.count(it->get_ref<const std::string&>())) ||
+           !ids_.emplace(it->get<std::string>(), IdTarget{target, isComponent}).second)
     Error("duplicate id \"" + it->get<std::string>() + "\"");
   field_ = saved;
 }

@@ -6,6 +6,7 @@
 // resolves them, required references).
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -23,6 +24,29 @@ struct FieldInfo;
 struct LoadSession;
 struct SceneEvent;
 
+// What a scene load left to build on first use: the children of inactive objects (see
+// World::DeferChildren), with the parsed file they come from and the ids every load of that
+// file has made, so references between the parts resolve whenever each part is built.
+struct OwedContent {
+  struct Part {
+    Ref<SceneObject> object;  // the inactive object the children belong to
+    const Json* entry;        // its entry in `doc`
+    std::string path;         // its object path, for messages
+    JsonPath json;            // where the entry sits in `doc`, for line numbers
+    int depth;                // its nesting depth, for the file's depth limit
+  };
+  std::unique_ptr<JsonDocument> doc;
+  std::string label;
+  std::vector<Part> parts;
+  std::unordered_map<std::uint32_t, std::size_t> partOf;  // object handle index -> part
+  std::unordered_map<std::string, std::size_t> owedIds;    // ids inside parts not yet built
+  struct Id {
+    RefBase target;
+    bool isComponent;
+  };
+  std::unordered_map<std::string, Id> ids;  // ids of everything built so far
+};
+
 class FileLoader final : public FieldReader {
  public:
   // `label` names the file in messages; `doc` must outlive the loader.
@@ -32,6 +56,11 @@ class FileLoader final : public FieldReader {
   void LoadScene();
   // {"template": name, "object": entry}: the entry becomes a template root. Null on errors.
   SceneObject* LoadTemplate(const std::string& name);
+  // With `owed` set, LoadScene leaves the children of inactive objects to build on first use and
+  // records them there; references resolve against everything `owed` knows.
+  void SetOwed(OwedContent* owed) { owed_ = owed; }
+  // Builds the children `part` (of `owed`) left unbuilt, as LoadScene would have.
+  void BuildOwedPart(const OwedContent::Part& part);
   int Errors() const { return errors_; }
 
   // ---- FieldReader ----
@@ -116,9 +145,14 @@ class FileLoader final : public FieldReader {
   void ResolveEvents();
   bool ResolveEvent(const PendingEvent& p);
   void CheckRequired();
-  const IdTarget* FindId(const std::string& id) const;
+  bool FindId(const std::string& id, IdTarget& out) const;
+  // Owed children (see SetOwed).
+  bool Defer(const Json& e, SceneObject& o, std::uint32_t path);
+  void NoteOwedIds(const Json& entry, std::size_t part);
+  void BuildOwedFor(const std::string& id);
 
   LoadSession& session_;
+  OwedContent* owed_ = nullptr;
   std::string label_;
   const JsonDocument& doc_;
   int errors_ = 0;

@@ -10,6 +10,7 @@
 #include "platform/core/layers.h"
 #include "platform/core/scene_event.h"
 #include "platform/core/scene_object.h"
+#include "platform/core/world.h"
 
 namespace tf {
 
@@ -146,19 +147,44 @@ bool FileLoader::ReadEvent(const Json& j, SceneEvent& out) {
 // ---- second pass ----------------------------------------------------------------------------------
 
 void FileLoader::Finish() {
+  if (owed_) {
+    // What this file made is known to the parts built later; references into parts still owed
+    // build those parts now.
+    for (const auto& [id, t] : ids_) owed_->ids[id] = {RefBase(t.object), t.isComponent};
+    for (std::size_t i = 0; i < refs_.size(); ++i) BuildOwedFor(refs_[i].id);
+    for (std::size_t i = 0; i < events_.size(); ++i)
+      BuildOwedFor((*events_[i].eventJson)["target"]["ref"].get_ref<const std::string&>());
+  }
   ResolveRefs();
   ResolveEvents();
   CheckRequired();
 }
 
-const FileLoader::IdTarget* FileLoader::FindId(const std::string& id) const {
-  auto it = ids_.find(id);
-  return it == ids_.end() ? nullptr : &it->second;
+void FileLoader::BuildOwedFor(const std::string& id) {
+  if (ids_.count(id) || owed_->ids.count(id)) return;
+  auto it = owed_->owedIds.find(id);
+  if (it == owed_->owedIds.end()) return;
+  const std::size_t part = it->second;
+  owed_->owedIds.erase(it);
+  if (SceneObject* o = owed_->parts[part].object.Get()) session_.world.BuildDeferredChildren(*o);
+}
+
+bool FileLoader::FindId(const std::string& id, IdTarget& out) const {
+  if (auto it = ids_.find(id); it != ids_.end()) {
+    out = it->second;
+    return true;
+  }
+  if (!owed_) return false;
+  auto it = owed_->ids.find(id);
+  if (it == owed_->ids.end()) return false;
+  out = {it->second.target.GetObject(), it->second.isComponent};  // null once destroyed: nothing to point at
+  return true;
 }
 
 void FileLoader::ResolveRefs() {
   for (const PendingRef& p : refs_) {
-    const IdTarget* t = FindId(p.id);
+    IdTarget found{};
+    const IdTarget* t = FindId(p.id, found) ? &found : nullptr;
     Object* target = nullptr;
     if (!t) {
       Report(p.place, "dangling reference: nothing has id \"" + p.id + "\"");
@@ -200,7 +226,8 @@ bool FileLoader::ResolveEvent(const PendingEvent& p) {
       return false;
     }
   }
-  const IdTarget* t = FindId(id);
+  IdTarget found{};
+  const IdTarget* t = FindId(id, found) ? &found : nullptr;
   if (!t) {
     Report(p.place, "dangling event target: nothing has id \"" + id + "\"");
     return false;

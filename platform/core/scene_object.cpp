@@ -49,11 +49,14 @@ void SceneObject::RefreshActive(bool parentActive) {
   isTemplate_ = (parent && parent->isTemplate_) || this == &world_->TemplateStore();
   const bool now = parentActive && activeSelf_ && !isTemplate_;
   if (now == activeInHierarchy_) {
-    // Template flag may still have changed below.
+    // Template flag may still have changed below (children still owed get it when built).
     if (!now)
-      for (Transform* c : transform.Children()) c->Owner().RefreshActive(false);
+      for (Transform* c : transform.children_) c->Owner().RefreshActive(false);
     return;
   }
+  // Children still owed are built while this object is inactive, so they come out as any
+  // inactive child does and are then activated in tree order below.
+  if (now) world_->BuildDeferredChildren(*this);
   activeInHierarchy_ = now;
   if (now) {
     world_->ActivateComponents(*this);

@@ -113,6 +113,8 @@ Transform* Transform::Root() {
   return t;
 }
 
+void Transform::BuildDeferredChildren() const { owner_->GetWorld().BuildDeferredChildren(*owner_); }
+
 void Transform::Detach() {
   if (!parent_) return;
   auto& v = parent_->children_;
@@ -136,6 +138,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
   }
   if (!parent_) owner_->GetWorld().RemoveRoot(owner_);
   Detach();
+  if (parent) parent->Built();  // a newcomer goes after the children the file gives
   parent_ = parent;
   if (parent) parent->children_.push_back(this);
   if (keepWorld) {

@@ -47,11 +47,13 @@ class Transform {
   void LookAt(const Vec3& target, const Vec3& up = kUp);
 
   // Hierarchy. Children keep the order they were added in unless moved with SetSiblingIndex.
+  // Children the loader left to build on first use (see World::DeferChildren) are built by the
+  // first look at them.
   Transform* Parent() const { return parent_; }
-  std::size_t ChildCount() const { return children_.size(); }
+  std::size_t ChildCount() const { return Built().size(); }
   // The child at `index`, or null when out of range.
-  Transform* Child(std::size_t index) const { return index < children_.size() ? children_[index] : nullptr; }
-  const PoolVector<Transform*>& Children() const { return children_; }
+  Transform* Child(std::size_t index) const { return index < Built().size() ? children_[index] : nullptr; }
+  const PoolVector<Transform*>& Children() const { return Built(); }
   int SiblingIndex() const;
   void SetSiblingIndex(std::size_t index);
   bool IsChildOf(const Transform* ancestor) const;  // true for itself too
@@ -67,6 +69,11 @@ class Transform {
   friend class World;
   void MarkDirty() const;
   void Detach();
+  const PoolVector<Transform*>& Built() const {
+    if (deferredChildren_) BuildDeferredChildren();
+    return children_;
+  }
+  void BuildDeferredChildren() const;
 
   SceneObject* owner_;
   Transform* parent_ = nullptr;
@@ -77,6 +84,7 @@ class Transform {
   mutable Mat4 world_{1.0f};
   mutable Quat worldRotation_{1, 0, 0, 0};
   mutable bool dirty_ = true;
+  bool deferredChildren_ = false;  // the loader still owes this object its children
 };
 
 }  // namespace tf

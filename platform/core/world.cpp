@@ -295,12 +295,20 @@ void World::ProcessRemovals() {
   lateSteps_.Compact();
 }
 
+void World::ListBuiltTree(SceneObject& o, std::vector<SceneObject*>& out) {
+  // Depth first in child order, as ForEachInTree, but children still owed by the loader are never
+  // built: nothing of them exists yet.
+  o.transform.deferredChildren_ = false;
+  out.push_back(&o);
+  for (Transform* c : o.transform.children_) ListBuiltTree(c->Owner(), out);
+}
+
 void World::DestroyTree(SceneObject* root) {
   if (root->destroyPending_) return;
   // Disable steps and routine stops first, then destroy steps, then the memory: a destroy step may
   // still look at its siblings.
   destroyScratch_.clear();
-  root->ForEachInTree(true, [&](const SceneObject& o) { destroyScratch_.push_back(const_cast<SceneObject*>(&o)); });
+  ListBuiltTree(*root, destroyScratch_);
   for (SceneObject* o : destroyScratch_) {
     o->destroyPending_ = true;
     for (Component* c : o->components_) {
@@ -363,6 +371,7 @@ void World::RecycleObject(SceneObject* o) {
   }
   o->components_.clear();
   o->transform.children_.clear();
+  o->transform.deferredChildren_ = false;
   o->transform.parent_ = nullptr;
   o->transform.SetLocalPlacement(Vec3(0), Quat(1, 0, 0, 0), Vec3(1));
   o->name_.clear();
@@ -374,6 +383,16 @@ void World::RecycleObject(SceneObject* o) {
   o->persistent_ = false;
   o->destroyPending_ = false;
   spareObjects_.push_back(o);
+}
+
+// ---- children built on first use ------------------------------------------------------------------
+
+void World::DeferChildren(SceneObject& o) { o.transform.deferredChildren_ = true; }
+
+void World::BuildDeferredChildren(SceneObject& o) {
+  if (!o.transform.deferredChildren_) return;
+  o.transform.deferredChildren_ = false;  // first, so the builder's own looks do not come back here
+  if (childrenBuilder_) childrenBuilder_(o);
 }
 
 // ---- scenes -------------------------------------------------------------------------------------------

@@ -145,6 +145,16 @@ class World {
   // Counts completed scene loads; tests use it to see a reload happened.
   int SceneLoadCount() const { return sceneLoads_; }
 
+  // ---- children built on first use ----
+  // A loader may leave the children of an inactive object unbuilt until something needs them:
+  // the object's activation or any look at its children, which then calls the builder first.
+  // A scene keeps most of its content switched off (every level but one): this skips building it.
+  using ChildrenBuilder = std::function<void(SceneObject&)>;
+  void SetChildrenBuilder(ChildrenBuilder builder) { childrenBuilder_ = std::move(builder); }
+  void DeferChildren(SceneObject& o);
+  // Builds them now if they are still owed (Transform's child accessors call it).
+  void BuildDeferredChildren(SceneObject& o);
+
   // ---- the frame ----
 
   // Runs one frame of `dt` seconds (capped at Time::maxDeltaTime), all phases in order, then the
@@ -172,6 +182,7 @@ class World {
   void RunSystems(Phase p);
   void ProcessRemovals();
   void DestroyTree(SceneObject* o);
+  static void ListBuiltTree(SceneObject& o, std::vector<SceneObject*>& out);
   void DestroyComponentNow(Component* c);
   void RecycleObject(SceneObject* o);
   void DropFromQueues(Component* c);
@@ -224,6 +235,7 @@ class World {
   std::string sceneName_, pendingScene_;
   bool scenePending_ = false;
   int sceneLoads_ = 0;
+  ChildrenBuilder childrenBuilder_;
   bool inFrame_ = false;
   bool unloading_ = false;  // a scene is being unloaded: its objects' spares give their memory back
 };

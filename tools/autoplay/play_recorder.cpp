@@ -19,7 +19,7 @@ namespace {
 // The layout the level plays: the active child of the level manager's layouts, numbered from 1.
 int ActiveLayout(const tf::World& world) {
   for (tf::SceneObject* root : world.Roots()) {
-    const auto* manager = root->GetComponentInChildren<LevelManager>(true);
+    const auto* manager = root->GetComponentInChildren<LevelManager>();
     const tf::SceneObject* layouts = manager ? manager->obstaclesLevel.Get() : nullptr;
     if (!layouts) continue;
     for (std::size_t i = 0; i < layouts->ChildCount(); ++i)

@@ -67,6 +67,7 @@ bool StartEngine(tf::Engine& engine, CheckResult& result, const std::string& lab
 tf::EngineConfig Config(const fs::path& root) {
   tf::EngineConfig config;
   config.assetRoot = root;
+  config.buildOnFirstUse = false;  // every object of a scene is built and checked at its load
   return config;
 }
 
