@@ -24,6 +24,10 @@ int main(int argc, char** argv) {
   twofold::RegisterGameTypes();
   // The built-in player and the level-play record: --autoplay and --levels.
   const tf::AppHooks hooks = twofold::AutoplayHooks();
-  if (parsed.options.headless) return tf::RunHeadless(parsed.options, argv[0], hooks);
+  if (parsed.options.headless) {
+    tf::AppOptions options = parsed.options;
+    options.leaveWorldAtExit = true;  // the process ends with the run
+    return tf::RunHeadless(options, argv[0], hooks);
+  }
   return tf::RunNative(parsed.options, argv[0], hooks);
 }

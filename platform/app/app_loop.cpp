@@ -328,11 +328,16 @@ int AppLoop::Finish() {
 
 int RunAppLoop(const AppOptions& options, AppMode mode, AppPlatform& platform,
                const std::filesystem::path& defaultAssets, EngineServices services, const AppHooks& hooks) {
-  AppLoop loop(options, mode);
-  if (const int status = loop.Start(platform, defaultAssets, std::move(services), hooks); status != 0) return status;
-  while (loop.Step()) {
+  auto loop = std::make_unique<AppLoop>(options, mode);
+  if (const int status = loop->Start(platform, defaultAssets, std::move(services), hooks); status != 0) return status;
+  while (loop->Step()) {
   }
-  return loop.Finish();
+  const int status = loop->Finish();
+  if (options.leaveWorldAtExit && mode == AppMode::Headless) {
+    static AppLoop* left = nullptr;  // still reachable, so leak checkers see no leak
+    left = loop.release();
+  }
+  return status;
 }
 
 }  // namespace tf

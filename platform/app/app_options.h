@@ -31,6 +31,10 @@ struct AppOptions {
   AdOverrides ads;  // --ads fill=0,delay=0.5,...: over the ads settings file
   bool autoplay = false;      // the built-in player drives the finger
   std::optional<long> levels; // stop after this many level plays
+  // Not a flag: set by a program that ends right after a headless run. Once the run is over and
+  // saved, its world is left for the process's end to take back instead of being taken apart
+  // object by object (a fifth of a short run's time).
+  bool leaveWorldAtExit = false;
 };
 
 struct ParseResult {
