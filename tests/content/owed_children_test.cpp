@@ -1,0 +1,116 @@
+// Children of switched-off objects built on first use: nothing of them exists until something
+// needs them (activation, a look, a reference), and then they come out as a whole load makes them.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/log.h"
+#include "tests/content/content_test_fixture.h"
+
+namespace tf::ctest {
+namespace {
+
+// Notes its object's name at its creation step, without looking at the rest of the scene.
+struct NameProbe : Component {
+  TF_COMPONENT(NameProbe, Component)
+ public:
+  void OnCreate() override { Journal().push_back(Owner().Name()); }
+  static void Declare(TypeBuilder<NameProbe>&) {}
+};
+
+// Hub points into "Wanted", whose children are owed; B (owed) points back at Hub.
+const char* kScene = R"({"objects": [
+  {"name": "Hub", "id": "hub", "components": [{"type": "Kitchen", "fields": {"other": {"ref": "w"}}}]},
+  {"name": "Off", "active": false, "children": [
+    {"name": "A", "components": [{"type": "NameProbe"}], "children": [
+      {"name": "A1", "components": [{"type": "NameProbe"}]}]},
+    {"name": "B", "components": [{"type": "NameProbe"}, {"type": "Kitchen", "fields": {"other": {"ref": "hub"}}}]}]},
+  {"name": "Wanted", "active": false, "children": [{"name": "W", "id": "w"}]},
+  {"name": "Idle", "active": false, "children": [{"name": "I", "children": [{"name": "I1"}]}, {"name": "J"}]}
+]})";
+
+class OwedChildrenTest : public ContentTest {
+ protected:
+  void SetUp() override {
+    ContentTest::SetUp();
+    TypeRegistry::Add(TypeOf<NameProbe>());
+    loader.SetBuildOnFirstUse(true);
+  }
+};
+
+TEST_F(OwedChildrenTest, AreBuiltWhenNeededAndComeOutAsAWholeLoadMakesThem) {
+  const std::size_t before = HandleTable::LiveCount();
+  ASSERT_TRUE(loader.LoadSceneText(kScene, "owed.json"));
+  // Hub and its Kitchen, Off, Wanted, W (Hub's reference builds its part at load) and Idle;
+  // nothing of Off's and Idle's children.
+  EXPECT_EQ(HandleTable::LiveCount() - before, 6u);
+  SceneObject* hub = Find("Hub");
+  ASSERT_NE(hub, nullptr);
+  EXPECT_EQ(hub->GetComponent<Kitchen>()->other.Get(), Find("Wanted/W"));
+
+  SceneObject* off = Find("Off");
+  EXPECT_TRUE(Journal().empty());
+  off->SetActive(true);
+  // Made inactive, then switched on in tree order like the children of any inactive object.
+  EXPECT_EQ(Journal(), (std::vector<std::string>{"A", "A1", "B"}));
+  EXPECT_EQ(Find("Off/B")->GetComponent<Kitchen>()->other.Get(), hub);  // back out of the part
+  EXPECT_EQ(off->ChildCount(), 2u);
+
+  // A look at the children builds them, still switched off.
+  SceneObject* idle = Find("Idle");
+  ASSERT_EQ(idle->ChildCount(), 2u);
+  EXPECT_EQ(idle->Child(0)->Name(), "I");
+  EXPECT_EQ(idle->Child(0)->Child(0)->Name(), "I1");
+  EXPECT_FALSE(idle->Child(1)->ActiveInHierarchy());
+}
+
+TEST_F(OwedChildrenTest, MatchAWholeLoadObjectForObject) {
+  World eagerWorld;
+  ContentLoader eager{eagerWorld, kFixtureRoot};
+  ASSERT_TRUE(eager.LoadSceneText(kScene, "owed.json"));
+  ASSERT_TRUE(loader.LoadSceneText(kScene, "owed.json"));
+  // Walking everything builds every owed part.
+  std::vector<std::string> lazyPaths, eagerPaths;
+  for (SceneObject* r : world.Roots()) r->ForEachInTree(true, [&](const SceneObject& o) { lazyPaths.push_back(o.Path()); });
+  for (SceneObject* r : eagerWorld.Roots())
+    r->ForEachInTree(true, [&](const SceneObject& o) { eagerPaths.push_back(o.Path()); });
+  EXPECT_EQ(lazyPaths, eagerPaths);
+}
+
+TEST_F(OwedChildrenTest, AreNeverBuiltToBeDestroyed) {
+  ASSERT_TRUE(loader.LoadSceneText(kScene, "owed.json"));
+  const std::size_t loaded = HandleTable::LiveCount();
+  world.DestroyNow(Find("Idle"));
+  EXPECT_EQ(loaded - HandleTable::LiveCount(), 1u);  // Idle alone: I, I1 and J never existed
+  world.UnloadScene();
+  EXPECT_TRUE(Journal().empty());  // nothing of Off was built on the way out
+}
+
+TEST_F(OwedChildrenTest, ABrokenPartIsReportedWhenBuiltAndTakenAway) {
+  const char* scene = R"({"objects": [
+  {"name": "Good"},
+  {"name": "Off", "active": false, "children": [
+    {"name": "Fine", "components": [{"type": "NameProbe"}]},
+    {"name": "Bad", "components": [{"type": "Kitchenn"}]}]}
+]})";
+  {
+    // A whole load checks everything at once and refuses the file.
+    World eagerWorld;
+    ContentLoader eager{eagerWorld, kFixtureRoot};
+    LogCapture log;
+    EXPECT_FALSE(eager.LoadSceneText(scene, "broken.json"));
+  }
+  ASSERT_TRUE(loader.LoadSceneText(scene, "broken.json"));
+  LogCapture log;
+  Find("Off")->SetActive(true);
+  const std::vector<std::string> errors = log.Errors();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("broken.json:5: Off/Bad, Kitchenn: unknown component type"), std::string::npos) << errors[0];
+  EXPECT_EQ(Find("Off")->ChildCount(), 0u);  // nothing of the broken part stays
+  EXPECT_TRUE(Journal().empty());            // and none of its creation steps ran
+  EXPECT_NE(Find("Good"), nullptr);
+}
+
+}  // namespace
+}  // namespace tf::ctest
