@@ -106,6 +106,25 @@ TEST(Activation, ParentDeactivationReachesTheWholeHierarchy) {
   EXPECT_EQ(Journal(), (std::vector<std::string>{"c.create", "c.enable", "c.first", "c.disable", "c.enable"}));
 }
 
+TEST(Activation, SwitchingOnAnObjectUnderAnInactiveParentWakesNothingBelowIt) {
+  World w;
+  Journal().clear();
+  SceneObject* p = w.CreateObject("p");
+  SceneObject* mid = w.CreateObject("mid", p);
+  SceneObject* leaf = w.CreateObject("leaf", mid);
+  w.AddComponent<Recorder>(*leaf);
+  p->SetActive(false);
+  mid->SetActive(false);
+  Journal().clear();
+  mid->SetActive(true);  // its parent is still off
+  EXPECT_FALSE(mid->ActiveInHierarchy());
+  EXPECT_FALSE(leaf->ActiveInHierarchy());
+  EXPECT_TRUE(Journal().empty());
+  p->SetActive(true);
+  EXPECT_TRUE(leaf->ActiveInHierarchy());
+  EXPECT_EQ(Journal(), (std::vector<std::string>{"leaf.enable"}));
+}
+
 TEST(Finding, TagsComponentsInChildrenAndParents) {
   World w;
   SceneObject* root = w.CreateObject("root");
