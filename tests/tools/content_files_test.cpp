@@ -32,6 +32,17 @@ TEST(ContentFiles, ABrokenTemplateIsReportedOnItsOwn) {
   EXPECT_EQ(r.templates, 2);
 }
 
+TEST(ContentFiles, AFaultDeepInSwitchedOffContentFailsTheSceneAtItsLoad) {
+  // The game builds switched-off content only when it needs it; the checker builds all of it.
+  FixtureCopy assets;
+  assets.WriteFile("scenes/Shop.json", R"({"scene": "Shop", "objects": [
+    {"name": "Shelf", "active": false, "children": [{"name": "Box", "colour": 3}]}]})");
+  const CheckResult r = QuietCheck(assets.Root());
+  ASSERT_EQ(r.failures.size(), 1u) << Joined(r.failures);
+  EXPECT_TRUE(r.failures.front().starts_with("check: Shop: -: load: content: ")) << r.failures.front();
+  EXPECT_NE(r.failures.front().find("Shelf/Box: unknown key \"colour\""), std::string::npos) << r.failures.front();
+}
+
 TEST(ContentFiles, ASceneWithoutControllerGetsNoMainSceneRules) {
   FixtureCopy assets;
   assets.WriteFile("scenes/Shop.json", R"({"scene": "Shop", "objects": [{"name": "Shop Canvas"}]})");
