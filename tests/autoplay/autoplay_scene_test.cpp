@@ -43,6 +43,23 @@ TEST(Autoplay, TheSameSeedPlaysTheSameLevelPlays) {
   }
 }
 
+TEST(Autoplay, ARunStoppedDuringAPlaySummarisesThatPlaySoFar) {
+  test::BotRun run;
+  run.levels = 5;
+  run.seconds = 20;  // a level lasts longer
+  run.summary = true;
+  ::testing::internal::CaptureStdout();
+  ASSERT_EQ(run.Run(), 0);
+  ::testing::internal::GetCapturedStdout();
+  EXPECT_TRUE(run.plays.empty());
+  ASSERT_EQ(run.unfinished.size(), 1u);
+  const tf::Json& play = run.unfinished.front();
+  EXPECT_EQ(play["level"], 1) << play.dump();
+  EXPECT_EQ(play["outcome"], "none") << play.dump();
+  EXPECT_GT(play["seconds"].get<double>(), 10) << play.dump();
+  EXPECT_LT(play["seconds"].get<double>(), 20) << play.dump();
+}
+
 // Every touch the input module receives, frame by frame, against what the screen showed.
 struct TouchLog {
   struct Down {

@@ -23,23 +23,30 @@ struct PhoneScreen : tf::AppPlatform {
 
 // Keeps the lines the recorder hands the loop.
 struct KeptPlays : tf::PlayObserver {
-  explicit KeptPlays(std::vector<tf::Json>& out) : out_(out) {}
+  KeptPlays(std::vector<tf::Json>& out, std::vector<tf::Json>& unfinished) : out_(out), unfinished_(unfinished) {}
   void SceneStarted(tf::Engine& e) override { recorder_.SceneStarted(e); }
   bool AfterFrame(tf::Engine& e, tf::Json& ended) override {
     if (!recorder_.AfterFrame(e, ended)) return false;
     out_.push_back(ended);
     return true;
   }
-  bool Unfinished(tf::Engine& e, tf::Json& play) override { return recorder_.Unfinished(e, play); }
+  bool Unfinished(tf::Engine& e, tf::Json& play) override {
+    if (!recorder_.Unfinished(e, play)) return false;
+    unfinished_.push_back(play);
+    return true;
+  }
   PlayRecorder recorder_;
   std::vector<tf::Json>& out_;
+  std::vector<tf::Json>& unfinished_;
 };
 
 struct BotRun {
   std::uint64_t seed = 1;
   long levels = 1;
   double seconds = 240;
+  bool summary = false;              // the loop then asks for the play under way at the end
   std::vector<tf::Json> plays;
+  std::vector<tf::Json> unfinished;  // with summary: the play the run stopped in
   AutoplayBot* bot = nullptr;
   // Called after every frame with the loop.
   std::function<void(tf::AppLoop&)> afterFrame;
@@ -59,6 +66,7 @@ struct BotRun {
     o.seed = seed;
     o.levels = levels;
     o.seconds = seconds;
+    o.summary = summary;
     tf::AppHooks hooks;
     hooks.makeAutoplay = [this](const tf::AppOptions& opt, tf::Engine& e) -> std::unique_ptr<tf::InputDriver> {
       auto b = std::make_unique<AutoplayBot>(e.GetInput(), opt.seed);
@@ -66,7 +74,7 @@ struct BotRun {
       return b;
     };
     hooks.makePlayObserver = [this](const tf::AppOptions&) -> std::unique_ptr<tf::PlayObserver> {
-      return std::make_unique<KeptPlays>(plays);
+      return std::make_unique<KeptPlays>(plays, unfinished);
     };
     PhoneScreen screen;
     int status = 0;
