@@ -10,7 +10,6 @@ namespace tf {
 int DynamicTree::Allocate() {
   if (free_ == kNull) {
     nodes_.emplace_back();
-    laneOf_.push_back(-1);
     return static_cast<int>(nodes_.size()) - 1;
   }
   const int i = free_;
@@ -200,6 +199,7 @@ bool DynamicTree::HasNaN(const PhysicsAabb& b) {
 }
 
 void DynamicTree::ScanAdd(int leaf, int lane) {
+  if (leaf >= static_cast<int>(laneOf_.size())) laneOf_.resize(nodes_.size(), -1);
   laneOf_[leaf] = lane;
   if (lane / kLanes == static_cast<int>(scan_.size())) scan_.emplace_back();
   ScanWrite(leaf);
