@@ -1,9 +1,11 @@
 // Physics query and step cost on a level-like scene of 500 colliders, each against a full scan of
-// every collider in the same run, plus heap allocations in a steady step.
+// every collider in the same run, plus heap allocations in a steady step; and the step on a scene
+// of a real level's size (about 60 colliders).
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <map>
@@ -25,12 +27,21 @@ namespace {
 using tf::Vec3;
 
 constexpr int kObstacle = 8, kEnemy = 9, kStickman = 10, kBullet = 11, kKillZone = 12;
-constexpr float kRoadLength = 400;
 constexpr float kStep = 0.02f;
 
-// A level: road and rails, obstacles, 110 enemies (body and head), the squad, bullets in flight
-// and scenery; 500 enabled colliders. Each step 88 enemies (176 colliders) walk and 24 bullets
-// fly: 200 moving colliders.
+// How much of everything a level has.
+struct LevelSize {
+  float roadLength;
+  int hexBlocks, barrels, grinders, chests, enemies, walkers, squad, bullets, scenery;
+  bool zonesOpen;  // grinders' kill zones on from the start
+};
+// 500 enabled colliders. Each step 88 enemies (176 colliders) walk and 24 bullets fly: 200 moving.
+constexpr LevelSize kBigLevel{400, 60, 20, 10, 10, 110, 88, 8, 24, 145, false};
+// What a played level holds at a time: about 60 colliders, 35 of them moving, 16 triggers.
+constexpr LevelSize kPlayedLevel{120, 6, 2, 1, 2, 12, 10, 8, 15, 0, true};
+
+// A level: road and rails, obstacles, enemies (body and head), the squad, bullets in flight and
+// scenery.
 struct Level {
   tf::World world;
   tf::PhysicsWorld* physics = nullptr;
@@ -39,6 +50,7 @@ struct Level {
   std::vector<tf::Collider*> killZones;  // off, as in a level before its grinders open
   std::vector<Vec3> enemyProbes;
   std::mt19937 rng{5};
+  const LevelSize size;
 
   float U(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); }
 
@@ -66,58 +78,59 @@ struct Level {
     });
   }
 
-  Level() {
+  explicit Level(const LevelSize& s) : size(s) {
     physics = &tf::InstallPhysics(world);
-    const float mid = kRoadLength / 2;
-    Box({0, -0.5f, mid}, {12, 1, kRoadLength}, 0);
-    Box({-6.5f, 0.5f, mid}, {1, 1, kRoadLength}, 0);
-    Box({6.5f, 0.5f, mid}, {1, 1, kRoadLength}, 0);
-    for (int i = 0; i < 60; ++i) Box({U(-4, 4), 0.5f, 20 + i * 6.0f}, {1, 1, 1}, kObstacle);  // hex blocks
-    for (int i = 0; i < 20; ++i) {  // barrels lying across the road
+    const float length = size.roadLength, mid = length / 2;
+    Box({0, -0.5f, mid}, {12, 1, length}, 0);
+    Box({-6.5f, 0.5f, mid}, {1, 1, length}, 0);
+    Box({6.5f, 0.5f, mid}, {1, 1, length}, 0);
+    for (int i = 0; i < size.hexBlocks; ++i) Box({U(-4, 4), 0.5f, 20 + i * 6.0f}, {1, 1, 1}, kObstacle);
+    for (int i = 0; i < size.barrels; ++i) {  // barrels lying across the road
       Add<tf::CapsuleCollider>(Obj({U(-3, 3), 0.5f, 30 + i * 18.0f}, kObstacle), [](tf::CapsuleCollider& c) {
         c.radius = 0.5f;
         c.height = 2;
         c.direction = tf::CapsuleDirection::X;
       });
     }
-    for (int i = 0; i < 10; ++i) {  // grinders: body on, kill zone still off
+    for (int i = 0; i < size.grinders; ++i) {  // grinders: body on, kill zone off unless open
       tf::SceneObject* g = Obj({0, 0.75f, 45 + i * 35.0f}, kObstacle);
       Add<tf::BoxCollider>(g, [](tf::BoxCollider& b) { b.size = {3, 1.5f, 1}; });
       killZones.push_back(Add<tf::BoxCollider>(Obj({0, 0, 0}, kKillZone, g), [](tf::BoxCollider& b) {
         b.size = {3.5f, 2, 1.5f};
         b.isTrigger = true;
       }));
-      killZones.back()->SetEnabled(false);
+      killZones.back()->SetEnabled(size.zonesOpen);
     }
-    for (int i = 0; i < 10; ++i) Box({U(-3, 3), 0.6f, 60 + i * 33.0f}, {1.2f, 1.2f, 0.8f}, kObstacle);  // chests
-    for (int i = 0; i < 110; ++i) {  // enemies: body capsule and head sphere on a child
-      tf::SceneObject* e = Obj({U(-4, 4), 0, 40 + i * (kRoadLength - 60) / 110}, kEnemy);
+    for (int i = 0; i < size.chests; ++i) Box({U(-3, 3), 0.6f, 60 + i * 33.0f}, {1.2f, 1.2f, 0.8f}, kObstacle);
+    for (int i = 0; i < size.enemies; ++i) {  // enemies: body capsule and head sphere on a child
+      tf::SceneObject* e =
+          Obj({U(-4, 4), 0, 40 + static_cast<float>(i) * (length - 60) / static_cast<float>(size.enemies)}, kEnemy);
       Add<tf::CapsuleCollider>(e, [](tf::CapsuleCollider& c) {
         c.center = {0, 0.8f, 0};
         c.radius = 0.25f;
         c.height = 1.6f;
       });
       Add<tf::SphereCollider>(Obj({0, 1.75f, 0}, kEnemy, e), [](tf::SphereCollider& s) { s.radius = 0.18f; });
-      if (i < 88) walkers.push_back(e);
+      if (i < size.walkers) walkers.push_back(e);
       enemyProbes.push_back(e->transform.Position() + Vec3(0, 0.5f, 0));
     }
-    for (int i = 0; i < 8; ++i) {  // the squad
+    for (int i = 0; i < size.squad; ++i) {  // the squad
       Add<tf::CapsuleCollider>(Obj({-1.75f + 0.5f * i, 0.5f, 10}, kStickman), [](tf::CapsuleCollider& c) {
         c.radius = 0.2f;
         c.height = 1;
       });
     }
-    for (int i = 0; i < 24; ++i) {  // stickman bullets: small triggers
-      tf::SceneObject* b = Obj({U(-4, 4), 1, 11 + U(0, 100)}, kBullet);
+    for (int i = 0; i < size.bullets; ++i) {  // stickman bullets: small triggers
+      tf::SceneObject* b = Obj({U(-4, 4), 1, 11 + U(0, std::min(100.0f, length - 11))}, kBullet);
       Add<tf::SphereCollider>(b, [](tf::SphereCollider& s) {
         s.radius = 0.05f;
         s.isTrigger = true;
       });
       bullets.push_back(b);
     }
-    for (int i = 0; i < 145; ++i) {  // scenery beside the road
+    for (int i = 0; i < size.scenery; ++i) {  // scenery beside the road
       const float side = i % 2 ? -1.0f : 1.0f;
-      Box({side * U(7.5f, 12), U(0.5f, 3), U(0, kRoadLength)}, {U(0.5f, 2), U(1, 6), U(0.5f, 2)}, 0);
+      Box({side * U(7.5f, 12), U(0.5f, 3), U(0, length)}, {U(0.5f, 2), U(1, 6), U(0.5f, 2)}, 0);
     }
     physics->SetLayerCollision(kBullet, kStickman, false);
     physics->SetLayerCollision(kBullet, kBullet, false);
@@ -130,13 +143,13 @@ struct Level {
     for (tf::SceneObject* e : walkers) {
       Vec3 p = e->transform.Position();
       p.z -= 0.1f;  // 5 units per second toward the squad
-      if (p.z < 20) p.z += kRoadLength - 40;
+      if (p.z < 20) p.z += size.roadLength - 40;
       e->transform.SetPosition(p);
     }
     for (tf::SceneObject* b : bullets) {
       Vec3 p = b->transform.Position();
       p.z += 1;  // 50 units per second
-      if (p.z > kRoadLength) p.z = 11;
+      if (p.z > size.roadLength) p.z = 11;
       b->transform.SetPosition(p);
     }
     physics->Step(kStep);
@@ -144,7 +157,7 @@ struct Level {
 };
 
 Level& TheLevel() {
-  static Level level;
+  static Level level(kBigLevel);
   return level;
 }
 
@@ -215,9 +228,9 @@ void BM_OverlapSphere(benchmark::State& state) {
 }
 BENCHMARK(BM_OverlapSphere)->Arg(0)->Arg(1)->ArgName("bruteforce")->Repetitions(3);
 
-// Moving 200 colliders and one physics step with trigger detection (bullets against enemies).
-void BM_Step(benchmark::State& state) {
-  Level& l = TheLevel();
+// Moving the level's colliders and one physics step with trigger detection (bullets against
+// enemies).
+void StepLevel(benchmark::State& state, Level& l) {
   l.physics->SetBruteForce(state.range(0) == 1);
   for (int i = 0; i < 20; ++i) l.Step();  // warm: pair lists and tree nodes at their working size
   const std::size_t before = tf::bench::AllocationCount();
@@ -228,6 +241,9 @@ void BM_Step(benchmark::State& state) {
   state.counters["colliders"] = l.ColliderCount();
   state.counters["touching_pairs"] = static_cast<double>(l.physics->TouchingTriggerPairs());
 }
+
+// 200 of 500 colliders moving.
+void BM_Step(benchmark::State& state) { StepLevel(state, TheLevel()); }
 BENCHMARK(BM_Step)->Arg(0)->Arg(1)->ArgName("bruteforce")->Unit(benchmark::kMicrosecond)->Repetitions(3);
 
 // The same with the ten grinders open: their kill zones are still triggers, so every walking
@@ -235,11 +251,18 @@ BENCHMARK(BM_Step)->Arg(0)->Arg(1)->ArgName("bruteforce")->Unit(benchmark::kMicr
 void BM_StepZonesOpen(benchmark::State& state) {
   Level& l = TheLevel();
   for (tf::Collider* z : l.killZones) z->SetEnabled(true);
-  BM_Step(state);
+  StepLevel(state, l);
   for (tf::Collider* z : l.killZones) z->SetEnabled(false);
   l.physics->Step(kStep);
 }
 BENCHMARK(BM_StepZonesOpen)->Arg(0)->Arg(1)->ArgName("bruteforce")->Unit(benchmark::kMicrosecond)->Repetitions(3);
+
+// A scene of a played level's size, its grinder open.
+void BM_StepPlayedLevel(benchmark::State& state) {
+  static Level level(kPlayedLevel);
+  StepLevel(state, level);
+}
+BENCHMARK(BM_StepPlayedLevel)->Arg(0)->Arg(1)->ArgName("bruteforce")->Unit(benchmark::kMicrosecond)->Repetitions(3);
 
 // Keeps each benchmark's best repetition (the machine is shared) so the summary can put tree and
 // scan side by side.
@@ -275,6 +298,7 @@ int main(int argc, char** argv) {
       {"radius-0.6 sphere overlap", "BM_OverlapSphere", 150},
       {"step, 200 moving", "BM_Step", 100000},
       {"step, kill zones open", "BM_StepZonesOpen", 100000},
+      {"step, played level's size", "BM_StepPlayedLevel", 20000},
   };
   std::printf("\n%-26s %12s %12s %8s %10s   (best of the repetitions)\n", "summary", "tree ns", "scan ns", "ratio",
               "budget ns");

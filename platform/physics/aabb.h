@@ -39,6 +39,18 @@ struct PhysicsAabb {
 
 inline PhysicsAabb Union(const PhysicsAabb& a, const PhysicsAabb& b) { return {glm::min(a.min, b.min), glm::max(a.max, b.max)}; }
 
+// Writes box k of a set of boxes kept coordinate by coordinate (indexable minX ... maxZ), the form
+// in which several boxes are tested at once.
+template <class Lanes>
+void SetBoxLane(Lanes& lanes, int k, const PhysicsAabb& b) {
+  lanes.minX[k] = b.min.x;
+  lanes.minY[k] = b.min.y;
+  lanes.minZ[k] = b.min.z;
+  lanes.maxX[k] = b.max.x;
+  lanes.maxY[k] = b.max.y;
+  lanes.maxZ[k] = b.max.z;
+}
+
 // Squared distance from a point to the box (0 inside).
 inline float DistanceSquared(const PhysicsAabb& b, const Vec3& p) {
   const Vec3 q = glm::clamp(p, b.min, b.max);

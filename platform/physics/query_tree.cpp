@@ -54,12 +54,7 @@ QueryTree::Summary QueryTree::LeafSummary(int item) {
 
 void QueryTree::SetLane(int node, int lane, const Summary& s, int child) {
   Node& n = nodes_[node];
-  n.minX[lane] = s.box.min.x;
-  n.minY[lane] = s.box.min.y;
-  n.minZ[lane] = s.box.min.z;
-  n.maxX[lane] = s.box.max.x;
-  n.maxY[lane] = s.box.max.y;
-  n.maxZ[lane] = s.box.max.z;
+  SetBoxLane(n, lane, s.box);
   n.child[lane] = child;
   n.solid[lane] = s.solid;
   n.trigger[lane] = s.trigger;

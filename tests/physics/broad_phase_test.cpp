@@ -1,5 +1,6 @@
 // The tree against a plain scan of every collider: same answers for rays, overlaps and trigger
-// contacts in a crowded, moving scene; and the tree stays well formed and shallow.
+// contacts in a crowded, moving scene; and the tree stays well formed and shallow. A small tree
+// scanned instead of walked answers as the walk does, in its order.
 #include <algorithm>
 #include <cmath>
 #include <random>
@@ -123,6 +124,85 @@ TEST(PhysicsBroadPhase, TriggerContactsMatchAFullScan) {
   int total = 0;
   for (int c : counts[0]) total += c;
   EXPECT_GT(total, 50);  // the scene really is busy
+}
+
+// Leaves of every size (a few road-long), both kinds, several layers; created, moved, relayered
+// and destroyed at random while the tree grows past the size up to which it is scanned and
+// shrinks back. Every query must list the leaves the walk lists, in the walk's order.
+TEST(PhysicsBroadPhase, ScannedTreeAnswersInTheWalksOrder) {
+  std::mt19937 rng(3);
+  auto u = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
+  auto randomBox = [&] {
+    const Vec3 c{u(-8, 8), u(-1, 4), u(0, 120)};
+    const float r = u(0, 1) < 0.05f ? 80.0f : u(0.05f, 3);
+    return PhysicsAabb::Around(c, Vec3(u(0.05f, 3), u(0.05f, 2), r));
+  };
+  DynamicTree tree;
+  std::vector<int> leaves;
+  int compared = 0, ordered = 0;
+  auto check = [&] {
+    for (int q = 0; q < 8; ++q) {
+      const PhysicsAabb box = randomBox();
+      const std::uint32_t mask = q % 3 ? 0xffffffffu : 0x5u;
+      const LeafFilter filter = static_cast<LeafFilter>(q % 3);
+      std::vector<int> scanned, walked;
+      tree.Query(box, mask, filter, [&](int user) { scanned.push_back(user); return true; });
+      tree.Walk(box, mask, filter, [&](int user) { walked.push_back(user); return true; });
+      ASSERT_EQ(scanned, walked) << "leaves " << tree.LeafCount();
+      // Stopping early stops at the same leaf.
+      if (walked.size() >= 2) {
+        int first = -1;
+        tree.Query(box, mask, filter, [&](int user) { first = user; return false; });
+        ASSERT_EQ(first, walked[0]);
+        ++ordered;
+      }
+      ++compared;
+    }
+  };
+  for (int step = 0; step < 3000; ++step) {
+    const int target = step < 1500 ? 150 : 20;  // grow past the scanned size, then shrink below it
+    const float r = u(0, 1);
+    if (leaves.empty() || (static_cast<int>(leaves.size()) < target && r < 0.3f)) {
+      const bool trigger = u(0, 1) < 0.3f;
+      leaves.push_back(tree.CreateLeaf(randomBox(), static_cast<int>(leaves.size()), 1u << (step % 4), trigger));
+    } else if (static_cast<int>(leaves.size()) > target && r < 0.3f) {
+      const std::size_t i = static_cast<std::size_t>(u(0, 1) * static_cast<float>(leaves.size())) % leaves.size();
+      tree.DestroyLeaf(leaves[i]);
+      leaves.erase(leaves.begin() + static_cast<long>(i));
+    } else if (r < 0.9f) {
+      tree.MoveLeaf(leaves[static_cast<std::size_t>(step) % leaves.size()], randomBox());
+    } else {
+      tree.SetLeafLayer(leaves[static_cast<std::size_t>(step) % leaves.size()], 1u << (step % 5), u(0, 1) < 0.5f);
+    }
+    if (step % 10 == 0) {
+      ASSERT_TRUE(tree.Validate()) << "step " << step;
+      check();
+      if (::testing::Test::HasFatalFailure()) return;
+    }
+  }
+  EXPECT_GT(ordered, 100);  // many queries had several leaves to put in order
+  EXPECT_GT(compared, 2000);
+}
+
+// A NaN in a box spoils the unions above it: the walk then misses a good leaf next to it. The
+// scan, which would find that leaf, must answer as the walk does until the NaN is gone.
+TEST(PhysicsBroadPhase, NaNBoxesGetTheWalksAnswers) {
+  DynamicTree tree;
+  const float nan = std::nanf("");
+  const int bad = tree.CreateLeaf(PhysicsAabb{{nan, 0, 0}, {1, 1, 1}}, 1, 1, false);
+  tree.CreateLeaf(PhysicsAabb::Around({0, 0, 0}, Vec3(0.5f)), 2, 1, false);  // joins the bad one under one parent
+  const PhysicsAabb box = PhysicsAabb::Around({0, 0, 0}, Vec3(1));
+  auto both = [&] {
+    std::vector<int> scanned, walked;
+    tree.Query(box, 1, LeafFilter::All, [&](int user) { scanned.push_back(user); return true; });
+    tree.Walk(box, 1, LeafFilter::All, [&](int user) { walked.push_back(user); return true; });
+    EXPECT_EQ(scanned, walked);
+    return walked;
+  };
+  EXPECT_EQ(both(), std::vector<int>{});  // the spoilt parent hides the good leaf
+  tree.MoveLeaf(bad, PhysicsAabb::Around({0, 0, 0.2f}, Vec3(0.5f)));
+  EXPECT_EQ(both().size(), 2u);  // mended: both found, scanned again
+  EXPECT_TRUE(tree.Validate());
 }
 
 }  // namespace
