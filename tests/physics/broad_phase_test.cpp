@@ -184,6 +184,23 @@ TEST(PhysicsBroadPhase, ScannedTreeAnswersInTheWalksOrder) {
   EXPECT_GT(compared, 2000);
 }
 
+// Boxes that only share a face, an edge or a corner touch, for the scan as for the walk.
+TEST(PhysicsBroadPhase, BoxesMeetingAtAFaceOrCornerTouch) {
+  DynamicTree tree;
+  tree.CreateLeaf(PhysicsAabb{{1, 0, 0}, {2, 1, 1}}, 1, 1, false);  // beyond +x
+  tree.CreateLeaf(PhysicsAabb{{-1, 1, -1}, {0, 2, 0}}, 2, 1, false);  // above, beside -z
+  tree.CreateLeaf(PhysicsAabb{{-1, -1, 1}, {0, 0, 2}}, 3, 1, false);  // beyond +z, below
+  tree.CreateLeaf(PhysicsAabb{{1.001f, 1.001f, 1.001f}, {2, 2, 2}}, 4, 1, false);  // a hair away
+  const PhysicsAabb box{{0, 0, 0}, {1, 1, 1}};
+  std::vector<int> scanned, walked;
+  tree.Query(box, 1, LeafFilter::All, [&](int user) { scanned.push_back(user); return true; });
+  tree.Walk(box, 1, LeafFilter::All, [&](int user) { walked.push_back(user); return true; });
+  std::sort(scanned.begin(), scanned.end());
+  EXPECT_EQ(scanned, (std::vector<int>{1, 2, 3}));
+  std::sort(walked.begin(), walked.end());
+  EXPECT_EQ(walked, scanned);
+}
+
 // A NaN in a box spoils the unions above it: the walk then misses a good leaf next to it. The
 // scan, which would find that leaf, must answer as the walk does until the NaN is gone.
 TEST(PhysicsBroadPhase, NaNBoxesGetTheWalksAnswers) {
