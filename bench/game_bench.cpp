@@ -120,12 +120,18 @@ std::unique_ptr<tf::Engine> GameEngine() {
   return engine;
 }
 
+// The same with the main scene loaded and its first frame run.
+std::unique_ptr<tf::Engine> InMainScene() {
+  auto engine = GameEngine();
+  engine->GetWorld().LoadSceneNow("MainScene");
+  engine->Frame(kDt);
+  return engine;
+}
+
 // The real main scene while the player holds the fire: shots, bullets, impacts on the targets.
 void BM_MainSceneWhileFiring(benchmark::State& state) {
-  auto enginePtr = GameEngine();
+  auto enginePtr = InMainScene();
   tf::Engine& engine = *enginePtr;
-  engine.GetWorld().LoadSceneNow("MainScene");
-  engine.Frame(kDt);
   GameController::instance->StartGame();
   engine.GetInput().PointerButton(true, 540, 1340);
   for (int i = 0; i < 600; ++i) engine.Frame(kDt);  // warm: pools filled by the first shots and impacts
@@ -139,11 +145,9 @@ BENCHMARK(BM_MainSceneWhileFiring)->Unit(benchmark::kMicrosecond)->Iterations(60
 // The real main scene with a squad of 21 (the leader and ten members a side, turning toward an aim)
 // and 20 hex blocks on the road, while nothing is shot: the squad's and the blocks' own cost.
 void BM_FrameWithSquadOf21And20Blocks(benchmark::State& state) {
-  auto enginePtr = GameEngine();
+  auto enginePtr = InMainScene();
   tf::Engine& engine = *enginePtr;
   tf::World& w = engine.GetWorld();
-  w.LoadSceneNow("MainScene");
-  engine.Frame(kDt);
   tf::SceneObject* group = GameController::instance->curStickmanGroup.Get();
   auto* squad = group->GetComponent<StickmanGroup>();
   for (int k = 1; k <= 10; ++k)
@@ -174,11 +178,9 @@ BENCHMARK(BM_FrameWithSquadOf21And20Blocks)->Unit(benchmark::kMicrosecond)->Iter
 // One merge of two 2s beside the leader, from the test to the new 4, over and over: the heap
 // allocations of the frames a merge spans (its clone's objects and components come from pools).
 void BM_MergeFrames(benchmark::State& state) {
-  auto enginePtr = GameEngine();
+  auto enginePtr = InMainScene();
   tf::Engine& engine = *enginePtr;
   tf::World& w = engine.GetWorld();
-  w.LoadSceneNow("MainScene");
-  engine.Frame(kDt);
   tf::SceneObject* group = GameController::instance->curStickmanGroup.Get();
   auto* squad = group->GetComponent<StickmanGroup>();
   tf::SceneObject* two = squad->_stickman2048[0].Get();

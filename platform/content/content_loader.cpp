@@ -98,7 +98,7 @@ bool ContentLoader::LoadSceneDocument(std::unique_ptr<JsonDocument> doc, const s
     f.SetOwed(owed_.get());
     f.LoadScene();
   });
-  if (!ok) owed_.reset();
+  if (!ok || (owed_ && owed_->parts.empty())) owed_.reset();  // nothing owed: the file can go
   return ok;
 }
 
