@@ -68,6 +68,8 @@ TEST(JsonDocument, RefusesWhatTheLibraryRefuses) {
       "\"a\nb\"", "\"\\x\"", "\"\\u12\"", "\"\\u12G4\"", "\"\\ud800\"", "\"\\ud800\\u0041\"", "\"\\udc00\"",
       "\"\xff\"", "\"\xc0\xaf\"", "\"\xc3\"", "\"\xe0\x80\xaf\"", "\"\xed\xa0\x80\"", "\"\xf4\x90\x80\x80\"",
       "\"\xf5\x80\x80\x80\"", "\xef\xbb{}",
+      // A bad escape whose rest would read as more strings: refused, not cut short.
+      "[\"\\q,\"x\"]",
   };
   for (const std::string text : texts) {
     SCOPED_TRACE(text);

@@ -78,6 +78,17 @@ TEST_F(OwedChildrenTest, MatchAWholeLoadObjectForObject) {
   EXPECT_EQ(lazyPaths, eagerPaths);
 }
 
+TEST_F(OwedChildrenTest, AreBuiltWhenSwitchedOnInsideAnotherLoad) {
+  ASSERT_TRUE(loader.LoadSceneText(kScene, "owed.json"));
+  world.BeginLoad();  // someone else's load is running: its end creates what it made
+  Find("Off")->SetActive(true);
+  EXPECT_TRUE(Journal().empty());
+  world.EndLoad();
+  ASSERT_EQ(Find("Off")->ChildCount(), 2u);
+  EXPECT_EQ(Journal(), (std::vector<std::string>{"A", "A1", "B"}));
+  EXPECT_EQ(Find("Off/B")->GetComponent<Kitchen>()->other.Get(), Find("Hub"));
+}
+
 TEST_F(OwedChildrenTest, AreNeverBuiltToBeDestroyed) {
   ASSERT_TRUE(loader.LoadSceneText(kScene, "owed.json"));
   const std::size_t loaded = HandleTable::LiveCount();
