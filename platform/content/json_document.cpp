@@ -342,15 +342,23 @@ bool JsonDocument::ReadFile(const std::string& path, const std::string& label) {
     LogError("content", label + ": cannot read file");
     return false;
   }
+  // Read straight into room for the whole file (one allocation, no copies while it grows); a file
+  // that grows meanwhile still reads to its end, within the limit.
+  const auto size = std::filesystem::file_size(path, ec);
   std::string text;
-  char buffer[1 << 14];
-  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-    text.append(buffer, static_cast<std::size_t>(in.gcount()));
-    if (text.size() > kMaxContentFileBytes) {
+  text.resize(ec ? std::size_t{1} << 14 : std::min<std::uintmax_t>(size, kMaxContentFileBytes) + 1);
+  std::size_t used = 0;
+  for (;;) {
+    if (used == text.size()) text.resize(std::min(text.size() * 2, kMaxContentFileBytes + 1));
+    in.read(text.data() + used, static_cast<std::streamsize>(text.size() - used));
+    used += static_cast<std::size_t>(in.gcount());
+    if (used > kMaxContentFileBytes) {
       LogError("content", label + ": cannot read file (larger than " + std::to_string(kMaxContentFileBytes >> 20) + " MB)");
       return false;
     }
+    if (!in) break;
   }
+  text.resize(used);
   if (in.bad()) {
     LogError("content", label + ": cannot read file");
     return false;

@@ -45,8 +45,16 @@ struct ChunkHeader {
   std::max_align_t pad;
 };
 
+// Blocks of a new chunk are handed out from its untouched tail one at a time, so a class that
+// needs a few blocks touches a few pages, not the whole chunk.
+struct Tail {
+  char* next = nullptr;
+  char* end = nullptr;
+};
+
 struct Pools {
   FreeNode* heads[kClasses] = {};
+  Tail tails[kClasses] = {};
   FreeNode* largeHeads[kLastLargeOctave - kFirstLargeOctave + 1][kStepsPerOctave] = {};
   ChunkHeader* lastChunk = nullptr;
   ChunkHeader* lastLarge = nullptr;  // every large block, free or not, chained as the chunks are
@@ -96,24 +104,26 @@ void* PoolAllocator::Allocate(std::size_t size) {
     return header + 1;
   }
   const std::size_t c = ClassOf(size);
-  if (!p.heads[c]) {
-    const std::size_t block = (c + 1) * kGranule;
+  const std::size_t block = (c + 1) * kGranule;
+  if (FreeNode* n = p.heads[c]) {
+    TF_UNPOISON(n, block);
+    p.heads[c] = n->next;
+    return n;
+  }
+  Tail& tail = p.tails[c];
+  if (tail.next == tail.end) {
     const std::size_t count = kChunkBytes / block > 0 ? kChunkBytes / block : 1;
     auto* header = static_cast<ChunkHeader*>(::operator new(sizeof(ChunkHeader) + block * count));
     header->previous = p.lastChunk;
     p.lastChunk = header;
-    char* chunk = reinterpret_cast<char*>(header + 1);
     ++p.chunks;
-    for (std::size_t i = 0; i < count; ++i) {
-      auto* n = reinterpret_cast<FreeNode*>(chunk + i * block);
-      n->next = p.heads[c];
-      p.heads[c] = n;
-      TF_POISON(n, block);
-    }
+    tail.next = reinterpret_cast<char*>(header + 1);
+    tail.end = tail.next + block * count;
+    TF_POISON(tail.next, block * count);
   }
-  FreeNode* n = p.heads[c];
-  TF_UNPOISON(n, (c + 1) * kGranule);
-  p.heads[c] = n->next;
+  void* n = tail.next;
+  tail.next += block;
+  TF_UNPOISON(n, block);
   return n;
 }
 
