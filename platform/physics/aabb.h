@@ -2,10 +2,14 @@
 // one translation unit can use colliders and renderers together).
 #pragma once
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/core/math.h"
 
 namespace tf {
+
+// Which colliders a broad-phase query wants.
+enum class LeafFilter : std::uint8_t { All, Solid, Trigger };
 
 struct PhysicsAabb {
   Vec3 min{0};

@@ -23,9 +23,8 @@ struct ColliderProxy {
   std::uint32_t generation = 0;  // changes whenever the slot is reused
   std::uint32_t layerBit = 1;
   int layer = 0;
-  int leaf = -1;
+  int leaf = -1;                 // its leaf in the tree, while the world uses the tree
   int triggerLeaf = -1;          // its leaf in the triggers-only tree, for triggers
-  int nextFree = -1;
   int nextInBody = -1;           // next collider slot of the same body
   bool trigger = false;
   bool changed = false;          // placed anew (or new) since the last step's contact pass

@@ -1,6 +1,7 @@
 // Collider slots, per-step placement and loose boxes in the tree.
 #include "platform/physics/collider_set.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/core/scene_object.h"
@@ -24,15 +25,21 @@ std::uint32_t LayerBit(int layer) { return layer >= 0 && layer < 32 ? 1u << laye
 
 }  // namespace
 
-int ColliderSet::Add(Collider& c, Rigidbody* body) {
-  int slot;
-  if (free_ >= 0) {
-    slot = free_;
-    free_ = proxies_[slot].nextFree;
-  } else {
-    slot = static_cast<int>(proxies_.size());
-    proxies_.emplace_back();
+int ColliderSet::TakeSlot() {
+  // The lowest free slot, so the slots in use stay packed at the front for the scan.
+  for (std::size_t w = 0; w < freeSlots_.size(); ++w) {
+    if (!freeSlots_[w]) continue;
+    const int bit = __builtin_ctzll(freeSlots_[w]);
+    freeSlots_[w] &= freeSlots_[w] - 1;
+    return static_cast<int>(w * 64) + bit;
   }
+  proxies_.emplace_back();
+  if (proxies_.size() > freeSlots_.size() * 64) freeSlots_.push_back(0);
+  return static_cast<int>(proxies_.size()) - 1;
+}
+
+int ColliderSet::Add(Collider& c, Rigidbody* body) {
+  const int slot = TakeSlot();
   ColliderProxy& p = proxies_[slot];
   const std::uint32_t generation = p.generation + 1;
   p = ColliderProxy{};
@@ -48,9 +55,11 @@ int ColliderSet::Add(Collider& c, Rigidbody* body) {
   p.shape = MakeWorldShape(c.Kind(), p.params, p.matrix);
   p.bounds = BoundsOf(p.shape);
   p.previousCenter = p.shape.center;
-  p.leaf = tree_.CreateLeaf(LooseBox(p.bounds, Vec3(0)), slot, p.layerBit, p.trigger);
-  SyncTriggerLeaf(p, slot);
+  span_ = std::max(span_, slot + 1);
+  triggerCount_ += p.trigger;
   ++count_;
+  Enter(slot);
+  ChooseBroadPhase();
   MarkChanged(slot);
   pending_.push_back({slot, p.generation});
   return slot;
@@ -59,17 +68,53 @@ int ColliderSet::Add(Collider& c, Rigidbody* body) {
 void ColliderSet::Remove(int slot) {
   ColliderProxy& p = proxies_[slot];
   if (!p.collider) return;
-  tree_.DestroyLeaf(p.leaf);
-  if (p.triggerLeaf >= 0) triggerTree_.DestroyLeaf(p.triggerLeaf);
-  p.triggerLeaf = -1;
+  Leave(p, slot);
+  triggerCount_ -= p.trigger;
   p.collider = nullptr;
   p.owner = nullptr;
   p.body = nullptr;
-  p.leaf = -1;
   ++p.generation;
-  p.nextFree = free_;
-  free_ = slot;
+  freeSlots_[static_cast<std::size_t>(slot / 64)] |= std::uint64_t{1} << (slot % 64);
+  while (span_ > 0 && !proxies_[span_ - 1].collider) --span_;
   --count_;
+  ChooseBroadPhase();
+}
+
+void ColliderSet::Enter(int slot) {
+  ColliderProxy& p = proxies_[slot];
+  const Vec3 sweep = Sweep(p);
+  if (scanning_) {
+    if (scan_.Slots() <= slot) scan_.Resize(span_);
+    scan_.Set(slot, p.bounds.Swept(sweep), p.layerBit, p.trigger);
+    return;
+  }
+  p.leaf = tree_.CreateLeaf(LooseBox(p.bounds, sweep), slot, p.layerBit, p.trigger);
+  SyncTriggerLeaf(p, slot);
+}
+
+void ColliderSet::Leave(ColliderProxy& p, int slot) {
+  if (scanning_) {
+    scan_.Empty(slot);
+    return;
+  }
+  tree_.DestroyLeaf(p.leaf);
+  if (p.triggerLeaf >= 0) triggerTree_.DestroyLeaf(p.triggerLeaf);
+  p.leaf = p.triggerLeaf = -1;
+}
+
+void ColliderSet::ChooseBroadPhase() {
+  if (scanning_ == (span_ <= (scanning_ ? kTreeAbove : kScanAtMost))) return;
+  // Everything in use moves over: out of the one it leaves, into the other.
+  const int n = static_cast<int>(proxies_.size());
+  for (int i = 0; i < n; ++i)
+    if (proxies_[i].collider) Leave(proxies_[i], i);
+  scanning_ = !scanning_;
+  tree_.Clear();
+  triggerTree_.Clear();
+  scan_.Reset();
+  if (scanning_) scan_.Resize(span_);
+  for (int i = 0; i < n; ++i)
+    if (proxies_[i].collider) Enter(i);
 }
 
 void ColliderSet::Clear() {
@@ -79,8 +124,26 @@ void ColliderSet::Clear() {
   snapshot_.Clear();
   tree_.Clear();
   triggerTree_.Clear();
-  free_ = -1;
+  scan_.Reset();
+  freeSlots_.clear();
+  scanning_ = true;
+  span_ = 0;
+  triggerCount_ = 0;
   count_ = 0;
+}
+
+void ColliderSet::SortHits() const {
+  // Rarely more than a few: sorted in place.
+  if (hits_.size() > 16) {
+    std::sort(hits_.begin(), hits_.end());
+    return;
+  }
+  for (std::size_t i = 1; i < hits_.size(); ++i) {
+    const int v = hits_[i];
+    std::size_t j = i;
+    for (; j > 0 && hits_[j - 1] > v; --j) hits_[j] = hits_[j - 1];
+    hits_[j] = v;
+  }
 }
 
 void ColliderSet::MarkChanged(int slot) {
@@ -98,6 +161,10 @@ void ColliderSet::Place(int slot) {
   p.bounds = BoundsOf(p.shape);
   MarkChanged(slot);
   const Vec3 sweep = Sweep(p);
+  if (scanning_) {
+    scan_.SetBox(slot, p.bounds.Swept(sweep));
+    return;
+  }
   if (!tree_.LeafBox(p.leaf).Contains(p.bounds.Swept(sweep))) {
     tree_.MoveLeaf(p.leaf, LooseBox(p.bounds, sweep));
     SyncTriggerLeaf(p, slot);
@@ -128,12 +195,17 @@ void ColliderSet::SyncAll() {
     const int layer = p.owner->Layer();
     const bool trigger = p.collider->isTrigger;
     if (layer != p.layer || trigger != p.trigger) {
+      triggerCount_ += static_cast<int>(trigger) - static_cast<int>(p.trigger);
       p.layer = layer;
       p.layerBit = LayerBit(layer);
       p.trigger = trigger;
-      tree_.SetLeafLayer(p.leaf, p.layerBit, trigger);
-      if (p.triggerLeaf >= 0) triggerTree_.SetLeafLayer(p.triggerLeaf, p.layerBit, true);
-      SyncTriggerLeaf(p, i);
+      if (scanning_) {
+        scan_.Set(i, scan_.Box(i), p.layerBit, trigger);
+      } else {
+        tree_.SetLeafLayer(p.leaf, p.layerBit, trigger);
+        if (p.triggerLeaf >= 0) triggerTree_.SetLeafLayer(p.triggerLeaf, p.layerBit, true);
+        SyncTriggerLeaf(p, i);
+      }
       MarkChanged(i);
     }
     const Mat4& m = p.owner->transform.LocalToWorld();

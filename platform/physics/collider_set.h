@@ -1,14 +1,17 @@
 // Every enabled collider of a world: slots, placement from transforms each step, and the broad
-// phase: a dynamic tree of loose boxes kept current inside the step (with a second one of the
-// triggers alone, for solid colliders looking for triggers they entered), and a four-way query
-// tree of tight boxes brought up to date at the end of each step for the game's queries; or a
-// plain scan of everything, for checking them.
+// phase kept current inside the step: while the slots in use are few, a scan of every box by slot;
+// beyond that, a dynamic tree of loose boxes (with a second one of the triggers alone, for solid
+// colliders looking for triggers they entered). Either way a query lists colliders in slot order,
+// so what a step does never hangs on the shape of a tree. A four-way query tree of tight boxes is
+// brought up to date at the end of each step for the game's queries; or a plain scan of
+// everything, for checking them.
 #pragma once
 #include <vector>
 
 #include "platform/physics/collider_proxy.h"
 #include "platform/physics/dynamic_tree.h"
 #include "platform/physics/query_tree.h"
+#include "platform/physics/slot_scan.h"
 
 namespace tf {
 
@@ -27,7 +30,7 @@ class ColliderSet {
   ProxyId IdOf(int slot) const { return {slot, proxies_[slot].generation}; }
   int SlotCount() const { return static_cast<int>(proxies_.size()); }
   int Count() const { return count_; }
-  int TriggerCount() const { return triggerTree_.LeafCount(); }
+  int TriggerCount() const { return triggerCount_; }
 
   // Re-reads every collider's transform, numbers, layer and trigger flag; changed ones are placed
   // anew and listed in Changed().
@@ -46,6 +49,8 @@ class ColliderSet {
 
   float maxSweepDistance = 10;
   bool bruteForce = false;  // scan every collider instead of the tree (reference for tests)
+  // Whether the broad phase is the tree (many slots in use) or the scan; the tree, for tests.
+  bool UsesTree() const { return !scanning_; }
   const DynamicTree& Tree() const { return tree_; }
 
   // Brings the query tree up to date for the game's queries; done at the end of every step. The
@@ -85,18 +90,31 @@ class ColliderSet {
     }
   }
 
-  // Inside the step: fn(slot) for colliders whose loose box overlaps `box`; false stops.
+  // Inside the step: fn(slot), in slot order, for colliders whose broad-phase box overlaps `box`
+  // (a box that holds the collider's sweep over the step); false stops. fn must not query again.
   template <class F>
   void Query(const PhysicsAabb& box, std::uint32_t mask, LeafFilter filter, F&& fn) const {
-    if (!bruteForce) {
-      (filter == LeafFilter::Trigger ? triggerTree_ : tree_).Query(box, mask, filter, [&](int slot) { return fn(slot); });
+    if (bruteForce) {
+      for (int i = 0; i < static_cast<int>(proxies_.size()); ++i) {
+        const ColliderProxy& p = proxies_[i];
+        if (!p.collider || !Passes(p, mask, filter) || !p.bounds.Swept(Sweep(p)).Overlaps(box)) continue;
+        if (!fn(i)) return;
+      }
       return;
     }
-    for (int i = 0; i < static_cast<int>(proxies_.size()); ++i) {
-      const ColliderProxy& p = proxies_[i];
-      if (!p.collider || !Passes(p, mask, filter) || !p.bounds.Overlaps(box)) continue;
-      if (!fn(i)) return;
+    if (scanning_) {
+      scan_.Query(box, mask, filter, fn);
+      return;
     }
+    // The tree's walk order depends on its shape: the hits are put in slot order first.
+    hits_.clear();
+    (filter == LeafFilter::Trigger ? triggerTree_ : tree_).Query(box, mask, filter, [&](int slot) {
+      hits_.push_back(slot);
+      return true;
+    });
+    SortHits();
+    for (int slot : hits_)
+      if (!fn(slot)) return;
   }
 
  private:
@@ -107,16 +125,31 @@ class ColliderSet {
   void MarkChanged(int slot);
   void RefreshSnapshot() const;
   void SyncTriggerLeaf(ColliderProxy& p, int slot);
+  int TakeSlot();
+  // Puts a collider into the broad phase in use, boxed for the sweep it has now.
+  void Enter(int slot);
+  void Leave(ColliderProxy& p, int slot);
+  // Switches between scan and tree as the slots in use pass the limits below.
+  void ChooseBroadPhase();
+  void SortHits() const;
 
   std::vector<ColliderProxy> proxies_;
   std::vector<ProxyId> changed_;
+  // Slots in use up to kTreeAbove: scanned; the tree takes over above it, and hands back at kScanAtMost.
+  static constexpr int kTreeAbove = 128;
+  static constexpr int kScanAtMost = 96;
+  bool scanning_ = true;
+  SlotScan scan_;
   DynamicTree tree_, triggerTree_;
+  mutable std::vector<int> hits_;  // a tree query's slots, put in order
+  std::vector<std::uint64_t> freeSlots_;  // a set bit for every free slot below proxies_.size()
+  int span_ = 0;  // one past the highest slot in use
+  int triggerCount_ = 0;
   // The query tree and the colliders switched on since it was built (tested one by one); built
   // early when many colliders come between two steps (a scene load).
   mutable QueryTree snapshot_;
   mutable std::vector<ProxyId> pending_;
   int stepsSinceBuild_ = 0;
-  int free_ = -1;
   int count_ = 0;
 };
 

@@ -1,9 +1,8 @@
-// Insertion by least surface-area growth, removal, rotations that keep the tree balanced, and the
-// scanned copy of the leaves with the walk's order.
+// Insertion by least surface-area growth, removal, and rotations that keep the tree balanced.
 #include "platform/physics/dynamic_tree.h"
 
 #include <cassert>
-#include <cmath>
+#include <algorithm>
 
 namespace tf {
 
@@ -26,10 +25,6 @@ void DynamicTree::Free(int i) {
 
 void DynamicTree::Clear() {
   nodes_.clear();
-  laneOf_.clear();
-  scan_.clear();
-  scanning_ = true;
-  nanLeaves_ = 0;
   root_ = free_ = kNull;
   leafCount_ = 0;
 }
@@ -43,39 +38,25 @@ int DynamicTree::CreateLeaf(const PhysicsAabb& box, int user, std::uint32_t laye
   n.solidLayers = trigger ? 0 : layerBit;
   n.triggerLayers = trigger ? layerBit : 0;
   InsertLeaf(leaf);
-  if (scanning_) ScanAdd(leaf, leafCount_);
-  if (++leafCount_ > kStopScanning && scanning_) {
-    scanning_ = false;
-    scan_.clear();
-    nanLeaves_ = 0;
-  }
+  ++leafCount_;
   return leaf;
 }
 
 void DynamicTree::DestroyLeaf(int leaf) {
   RemoveLeaf(leaf);
   --leafCount_;
-  if (scanning_) ScanRemove(leaf);
   Free(leaf);
-  if (!scanning_ && leafCount_ <= kScanLeaves) {
-    scanning_ = true;
-    int lane = 0;
-    for (int i = 0; i < static_cast<int>(nodes_.size()); ++i)
-      if (nodes_[i].height == 0) ScanAdd(i, lane++);
-  }
 }
 
 void DynamicTree::MoveLeaf(int leaf, const PhysicsAabb& box) {
   RemoveLeaf(leaf);
   nodes_[leaf].box = box;
   InsertLeaf(leaf);
-  if (scanning_) ScanWrite(leaf);
 }
 
 void DynamicTree::SetLeafLayer(int leaf, std::uint32_t layerBit, bool trigger) {
   nodes_[leaf].solidLayers = trigger ? 0 : layerBit;
   nodes_[leaf].triggerLayers = trigger ? layerBit : 0;
-  if (scanning_) ScanWrite(leaf);
   for (int i = nodes_[leaf].parent; i != kNull; i = nodes_[i].parent) Refit(i);
 }
 
@@ -191,90 +172,6 @@ int DynamicTree::Balance(int ia) {
   return ia;
 }
 
-// ---- the scanned copy ---------------------------------------------------------------------------
-
-bool DynamicTree::HasNaN(const PhysicsAabb& b) {
-  return std::isnan(b.min.x) || std::isnan(b.min.y) || std::isnan(b.min.z) || std::isnan(b.max.x) ||
-         std::isnan(b.max.y) || std::isnan(b.max.z);
-}
-
-void DynamicTree::ScanAdd(int leaf, int lane) {
-  if (leaf >= static_cast<int>(laneOf_.size())) laneOf_.resize(nodes_.size(), -1);
-  laneOf_[leaf] = lane;
-  if (lane / kLanes == static_cast<int>(scan_.size())) scan_.emplace_back();
-  ScanWrite(leaf);
-}
-
-void DynamicTree::ScanWrite(int leaf) {
-  const Node& n = nodes_[leaf];
-  const int lane = laneOf_[leaf];
-  ScanBlock& b = scan_[static_cast<std::size_t>(lane / kLanes)];
-  const int k = lane % kLanes;
-  nanLeaves_ += static_cast<int>(HasNaN(n.box)) - static_cast<int>(HasNaN(b.Box(k)));
-  SetBoxLane(b, k, n.box);
-  b.solid[k] = static_cast<std::int32_t>(n.solidLayers);
-  b.trigger[k] = static_cast<std::int32_t>(n.triggerLayers);
-  b.leaf[k] = leaf;
-}
-
-// The last lane fills the hole; a lane past the last leaf holds no layer, so no query takes it.
-void DynamicTree::ScanRemove(int leaf) {
-  const int hole = laneOf_[leaf], last = leafCount_;
-  laneOf_[leaf] = -1;
-  ScanBlock& b = scan_[static_cast<std::size_t>(last / kLanes)];
-  const int moved = b.leaf[last % kLanes];
-  if (hole != last) {
-    laneOf_[moved] = hole;
-    ScanWrite(moved);
-  }
-  const int k = last % kLanes;
-  nanLeaves_ -= HasNaN(b.Box(k));
-  SetBoxLane(b, k, PhysicsAabb{});
-  b.solid[k] = b.trigger[k] = 0;
-  b.leaf[k] = kNull;
-  if (k == 0) scan_.pop_back();
-}
-
-int DynamicTree::ScanAndOrder(const PhysicsAabb& box, std::uint32_t mask, LeafFilter filter, int* out) const {
-  const Bits solidMask = Bits{} + static_cast<std::int32_t>(filter != LeafFilter::Trigger ? mask : 0);
-  const Bits triggerMask = Bits{} + static_cast<std::int32_t>(filter != LeafFilter::Solid ? mask : 0);
-  int n = 0;
-  for (const ScanBlock& b : scan_) {
-    const Bits hit = (b.minX <= box.max.x) & (b.maxX >= box.min.x) & (b.minY <= box.max.y) & (b.maxY >= box.min.y) &
-                     (b.minZ <= box.max.z) & (b.maxZ >= box.min.z) &
-                     (((b.solid & solidMask) | (b.trigger & triggerMask)) != 0);
-    const Bits lane = hit & Bits{1, 2, 4, 8};
-    for (unsigned m = static_cast<unsigned>(lane[0] | lane[1] | lane[2] | lane[3]); m; m &= m - 1)
-      out[n++] = b.leaf[__builtin_ctz(m)];
-  }
-  if (n < 2) return n;
-  // Rarely more than two or three leaves: sorted in place by their places in the walk.
-  std::uint64_t keys[kScanLeaves];
-  for (int i = 0; i < n; ++i) keys[i] = WalkKey(out[i]);
-  for (int i = 1; i < n; ++i) {
-    const std::uint64_t key = keys[i];
-    const int leaf = out[i];
-    int j = i;
-    for (; j > 0 && keys[j - 1] > key; --j) {
-      keys[j] = keys[j - 1];
-      out[j] = out[j - 1];
-    }
-    keys[j] = key;
-    out[j] = leaf;
-  }
-  return n;
-}
-
-// The turns from the root down to the leaf, one bit per level from the top bit on: 0 for a second
-// child (the walk takes it first), 1 for a first child. Smaller keys come first in the walk.
-std::uint64_t DynamicTree::WalkKey(int leaf) const {
-  std::uint64_t turns = 0;  // from the leaf up, lowest bit first
-  int depth = 0;
-  for (int i = leaf; nodes_[i].parent != kNull; i = nodes_[i].parent, ++depth)
-    turns |= static_cast<std::uint64_t>(nodes_[nodes_[i].parent].child1 == i) << depth;
-  return depth == 0 ? 0 : turns << (64 - depth);
-}
-
 // ---- checking -------------------------------------------------------------------------------------
 
 bool DynamicTree::ValidateNode(int i, int parent, int& leaves) const {
@@ -282,16 +179,7 @@ bool DynamicTree::ValidateNode(int i, int parent, int& leaves) const {
   if (n.parent != parent) return false;
   if (n.child1 == kNull) {
     ++leaves;
-    if (!scanning_) return n.child2 == kNull && n.height == 0;
-    const int lane = laneOf_[i];
-    if (lane < 0 || lane >= leafCount_) return false;
-    const ScanBlock& b = scan_[static_cast<std::size_t>(lane / kLanes)];
-    const int k = lane % kLanes;
-    const PhysicsAabb copy = b.Box(k);
-    const bool copied = b.leaf[k] == i && copy.min == n.box.min && copy.max == n.box.max &&
-                        b.solid[k] == static_cast<std::int32_t>(n.solidLayers) &&
-                        b.trigger[k] == static_cast<std::int32_t>(n.triggerLayers);
-    return copied && n.child2 == kNull && n.height == 0;
+    return n.child2 == kNull && n.height == 0;
   }
   const Node& a = nodes_[n.child1];
   const Node& b = nodes_[n.child2];
@@ -303,7 +191,6 @@ bool DynamicTree::ValidateNode(int i, int parent, int& leaves) const {
 }
 
 bool DynamicTree::Validate() const {
-  if (static_cast<int>(scan_.size()) != (scanning_ ? (leafCount_ + kLanes - 1) / kLanes : 0)) return false;
   if (root_ == kNull) return leafCount_ == 0;
   int leaves = 0;
   return ValidateNode(root_, kNull, leaves) && leaves == leafCount_;

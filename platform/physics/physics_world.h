@@ -82,6 +82,7 @@ class PhysicsWorld : public WorldSystem {
 
   int ColliderCount() const { return colliders_.Count(); }
   const DynamicTree& Tree() const { return colliders_.Tree(); }
+  bool UsesTree() const { return colliders_.UsesTree(); }
   std::size_t TouchingTriggerPairs() const { return triggers_.TouchingCount(); }
   // Scan every collider instead of the tree: slow; the reference the tree is checked against.
   void SetBruteForce(bool on) { colliders_.bruteForce = on; }

@@ -1,9 +1,11 @@
-// The tree against a plain scan of every collider: same answers for rays, overlaps and trigger
-// contacts in a crowded, moving scene; and the tree stays well formed and shallow. A small tree
-// scanned instead of walked answers as the walk does, in its order.
+// The broad phase against a plain scan of every collider: same answers for rays and overlaps, and
+// the same trigger contacts in the same order, in crowded, moving scenes small and large and while
+// a scene grows past the size the broad phase scans and shrinks back; the tree stays well formed
+// and shallow.
 #include <algorithm>
 #include <cmath>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "tests/physics/physics_fixture.h"
@@ -11,10 +13,16 @@
 namespace tf::test {
 namespace {
 
+// Counts its contacts and writes each into a shared log as (self, other).
 struct Counter : Component {
   TF_COMPONENT(Counter, Component)
   int contacts = 0;
-  void OnTriggerContact(Collider&) override { ++contacts; }
+  int index = 0;
+  std::vector<std::pair<int, int>>* log = nullptr;
+  void OnTriggerContact(Collider& other) override {
+    ++contacts;
+    if (log) log->push_back({index, other.Owner().GetComponent<Counter>()->index});
+  }
 };
 
 struct Wander : Component {
@@ -26,15 +34,17 @@ struct Wander : Component {
 // A road-like scatter of every shape kind, some turned, scaled, triggers or on other layers.
 class Crowd {
  public:
-  explicit Crowd(PhysicsScene& s, unsigned seed, int count) : s_(s), rng_(seed) {
+  // Spread along `length` metres of road.
+  Crowd(PhysicsScene& s, unsigned seed, int count, float length = 200) : s_(s), rng_(seed), length_(length) {
     for (int i = 0; i < count; ++i) Spawn(i);
   }
   float U(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng_); }
   std::vector<Collider*> colliders;
+  std::vector<std::pair<int, int>> log;
 
  private:
   void Spawn(int i) {
-    SceneObject* o = s_.Object({U(-6, 6), U(0, 3), U(0, 200)}, static_cast<int>(U(0, 4)));
+    SceneObject* o = s_.Object({U(-6, 6), U(0, 3), U(0, length_)}, static_cast<int>(U(0, 4)));
     o->transform.SetLocalEuler({U(0, 360), U(0, 360), U(0, 360)});
     if (i % 4 == 0) o->transform.SetLocalScale({U(0.5f, 2), U(0.5f, 2), U(0.5f, 2)});
     const bool trigger = i % 5 == 0;
@@ -51,12 +61,15 @@ class Crowd {
         break;
     }
     c->isTrigger = trigger;
-    c->Owner().GetWorld().AddComponent<Counter>(*o);
+    Counter* counter = c->Owner().GetWorld().AddComponent<Counter>(*o);
+    counter->index = i;
+    counter->log = &log;
     if (i % 2) s_.world.AddComponent<Wander>(*o)->perStep = {U(-0.05f, 0.05f), 0, U(-0.6f, 0.6f)};
     colliders.push_back(c);
   }
   PhysicsScene& s_;
   std::mt19937 rng_;
+  float length_;
 };
 
 void CompareQueries(PhysicsScene& s, Crowd& crowd, int rays) {
@@ -111,115 +124,78 @@ TEST(PhysicsBroadPhase, TreeAnswersAsAFullScanDoes) {
   EXPECT_LE(s.physics.Tree().Height(), static_cast<int>(2 * std::log2(n)) + 2);
 }
 
-TEST(PhysicsBroadPhase, TriggerContactsMatchAFullScan) {
-  std::vector<int> counts[2];
-  for (int mode = 0; mode < 2; ++mode) {
-    PhysicsScene s;
-    s.physics.SetBruteForce(mode == 1);
-    Crowd crowd(s, 11, 300);
-    s.Frames(120);
-    for (Collider* c : crowd.colliders) counts[mode].push_back(c->Owner().GetComponent<Counter>()->contacts);
-  }
-  EXPECT_EQ(counts[0], counts[1]);
-  int total = 0;
-  for (int c : counts[0]) total += c;
-  EXPECT_GT(total, 50);  // the scene really is busy
-}
-
-// Leaves of every size (a few road-long), both kinds, several layers; created, moved, relayered
-// and destroyed at random while the tree grows past the size up to which it is scanned and
-// shrinks back. Every query must list the leaves the walk lists, in the walk's order.
-TEST(PhysicsBroadPhase, ScannedTreeAnswersInTheWalksOrder) {
-  std::mt19937 rng(3);
-  auto u = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
-  auto randomBox = [&] {
-    const Vec3 c{u(-8, 8), u(-1, 4), u(0, 120)};
-    const float r = u(0, 1) < 0.05f ? 80.0f : u(0.05f, 3);
-    return PhysicsAabb::Around(c, Vec3(u(0.05f, 3), u(0.05f, 2), r));
+// Every contact, and the order they come in, must not hang on the broad phase: the scan of a small
+// scene and the tree of a large one, and a scene switching between them, give what the full scan
+// gives.
+TEST(PhysicsBroadPhase, TriggerContactsComeAsFromAFullScanInTheSameOrder) {
+  struct Case {
+    int count;
+    bool growAndShrink;  // switch many on and off: past the scanned size and back
+    bool tree;           // the broad phase the scene has at its start
   };
-  DynamicTree tree;
-  std::vector<int> leaves;
-  int compared = 0, ordered = 0;
-  auto check = [&] {
-    for (int q = 0; q < 8; ++q) {
-      const PhysicsAabb box = randomBox();
-      const std::uint32_t mask = q % 3 ? 0xffffffffu : 0x5u;
-      const LeafFilter filter = static_cast<LeafFilter>(q % 3);
-      std::vector<int> scanned, walked;
-      tree.Query(box, mask, filter, [&](int user) { scanned.push_back(user); return true; });
-      tree.Walk(box, mask, filter, [&](int user) { walked.push_back(user); return true; });
-      ASSERT_EQ(scanned, walked) << "leaves " << tree.LeafCount();
-      // Stopping early stops at the same leaf.
-      if (walked.size() >= 2) {
-        int first = -1;
-        tree.Query(box, mask, filter, [&](int user) { first = user; return false; });
-        ASSERT_EQ(first, walked[0]);
-        ++ordered;
+  for (const Case& c : {Case{60, false, false}, Case{300, false, true}, Case{90, true, false}}) {
+    std::vector<std::pair<int, int>> logs[2];
+    std::vector<bool> usedTree;
+    for (int mode = 0; mode < 2; ++mode) {
+      PhysicsScene s;
+      s.physics.SetBruteForce(mode == 1);
+      const int all = c.count + (c.growAndShrink ? 110 : 0);
+      Crowd crowd(s, 11, all, static_cast<float>(all) * 0.6f);
+      if (c.growAndShrink)
+        for (std::size_t i = c.count; i < crowd.colliders.size(); ++i) crowd.colliders[i]->SetEnabled(false);
+      if (mode == 0) {
+        EXPECT_EQ(s.physics.UsesTree(), c.tree) << c.count;
       }
-      ++compared;
+      for (int round = 0; round < 6; ++round) {
+        s.Frames(20);
+        if (mode == 0) usedTree.push_back(s.physics.UsesTree());
+        if (!c.growAndShrink) continue;
+        // On: 200 in use, the tree; off again: 90, the scan; the slots freed lie among those in use.
+        for (std::size_t i = round % 2 ? 0 : c.count; i < crowd.colliders.size(); i += round % 2 ? 3 : 1)
+          crowd.colliders[i]->SetEnabled(round % 2 == 0 || i >= static_cast<std::size_t>(c.count));
+      }
+      logs[mode] = crowd.log;
     }
-  };
-  for (int step = 0; step < 3000; ++step) {
-    const int target = step < 1500 ? 150 : 20;  // grow past the scanned size, then shrink below it
-    const float r = u(0, 1);
-    if (leaves.empty() || (static_cast<int>(leaves.size()) < target && r < 0.3f)) {
-      const bool trigger = u(0, 1) < 0.3f;
-      leaves.push_back(tree.CreateLeaf(randomBox(), static_cast<int>(leaves.size()), 1u << (step % 4), trigger));
-    } else if (static_cast<int>(leaves.size()) > target && r < 0.3f) {
-      const std::size_t i = static_cast<std::size_t>(u(0, 1) * static_cast<float>(leaves.size())) % leaves.size();
-      tree.DestroyLeaf(leaves[i]);
-      leaves.erase(leaves.begin() + static_cast<long>(i));
-    } else if (r < 0.9f) {
-      tree.MoveLeaf(leaves[static_cast<std::size_t>(step) % leaves.size()], randomBox());
-    } else {
-      tree.SetLeafLayer(leaves[static_cast<std::size_t>(step) % leaves.size()], 1u << (step % 5), u(0, 1) < 0.5f);
-    }
-    if (step % 10 == 0) {
-      ASSERT_TRUE(tree.Validate()) << "step " << step;
-      check();
-      if (::testing::Test::HasFatalFailure()) return;
+    EXPECT_GT(logs[0].size(), 50u) << c.count;  // the scene really is busy
+    EXPECT_EQ(logs[0], logs[1]) << c.count;
+    if (c.growAndShrink) {
+      EXPECT_NE(std::count(usedTree.begin(), usedTree.end(), true), 0);
+      EXPECT_NE(std::count(usedTree.begin(), usedTree.end(), false), 0);
     }
   }
-  EXPECT_GT(ordered, 100);  // many queries had several leaves to put in order
-  EXPECT_GT(compared, 2000);
 }
 
-// Boxes that only share a face, an edge or a corner touch, for the scan as for the walk.
+// Boxes that only share a face, an edge or a corner touch, for the scan as for the tree; a box with
+// a NaN is never found by the scan and hides none of its neighbours.
 TEST(PhysicsBroadPhase, BoxesMeetingAtAFaceOrCornerTouch) {
+  const float nan = std::nanf("");
+  const PhysicsAabb boxes[] = {
+      {{1, 0, 0}, {2, 1, 1}},                          // beyond +x
+      {{-1, 1, -1}, {0, 2, 0}},                        // above, beside -z
+      {{-1, -1, 1}, {0, 0, 2}},                        // beyond +z, below
+      {{1.001f, 1.001f, 1.001f}, {2, 2, 2}},           // a hair away
+      {{nan, 0, 0}, {1, 1, 1}},                        // broken
+      {{0.2f, 0.2f, 0.2f}, {0.4f, 0.4f, 0.4f}},        // inside, next to the broken one
+  };
   DynamicTree tree;
-  tree.CreateLeaf(PhysicsAabb{{1, 0, 0}, {2, 1, 1}}, 1, 1, false);  // beyond +x
-  tree.CreateLeaf(PhysicsAabb{{-1, 1, -1}, {0, 2, 0}}, 2, 1, false);  // above, beside -z
-  tree.CreateLeaf(PhysicsAabb{{-1, -1, 1}, {0, 0, 2}}, 3, 1, false);  // beyond +z, below
-  tree.CreateLeaf(PhysicsAabb{{1.001f, 1.001f, 1.001f}, {2, 2, 2}}, 4, 1, false);  // a hair away
+  SlotScan scan;
+  scan.Resize(6);
+  for (int i = 0; i < 6; ++i) {
+    if (i != 4) tree.CreateLeaf(boxes[i], i, 1, false);  // a NaN spoils a tree's unions: kept out of it
+    scan.Set(i, boxes[i], 1, false);
+  }
   const PhysicsAabb box{{0, 0, 0}, {1, 1, 1}};
   std::vector<int> scanned, walked;
-  tree.Query(box, 1, LeafFilter::All, [&](int user) { scanned.push_back(user); return true; });
-  tree.Walk(box, 1, LeafFilter::All, [&](int user) { walked.push_back(user); return true; });
-  std::sort(scanned.begin(), scanned.end());
-  EXPECT_EQ(scanned, (std::vector<int>{1, 2, 3}));
+  scan.Query(box, 1, LeafFilter::All, [&](int slot) { scanned.push_back(slot); return true; });
+  tree.Query(box, 1, LeafFilter::All, [&](int user) { walked.push_back(user); return true; });
+  EXPECT_EQ(scanned, (std::vector<int>{0, 1, 2, 5}));  // in slot order
   std::sort(walked.begin(), walked.end());
   EXPECT_EQ(walked, scanned);
-}
-
-// A NaN in a box spoils the unions above it: the walk then misses a good leaf next to it. The
-// scan, which would find that leaf, must answer as the walk does until the NaN is gone.
-TEST(PhysicsBroadPhase, NaNBoxesGetTheWalksAnswers) {
-  DynamicTree tree;
-  const float nan = std::nanf("");
-  const int bad = tree.CreateLeaf(PhysicsAabb{{nan, 0, 0}, {1, 1, 1}}, 1, 1, false);
-  tree.CreateLeaf(PhysicsAabb::Around({0, 0, 0}, Vec3(0.5f)), 2, 1, false);  // joins the bad one under one parent
-  const PhysicsAabb box = PhysicsAabb::Around({0, 0, 0}, Vec3(1));
-  auto both = [&] {
-    std::vector<int> scanned, walked;
-    tree.Query(box, 1, LeafFilter::All, [&](int user) { scanned.push_back(user); return true; });
-    tree.Walk(box, 1, LeafFilter::All, [&](int user) { walked.push_back(user); return true; });
-    EXPECT_EQ(scanned, walked);
-    return walked;
-  };
-  EXPECT_EQ(both(), std::vector<int>{});  // the spoilt parent hides the good leaf
-  tree.MoveLeaf(bad, PhysicsAabb::Around({0, 0, 0.2f}, Vec3(0.5f)));
-  EXPECT_EQ(both().size(), 2u);  // mended: both found, scanned again
-  EXPECT_TRUE(tree.Validate());
+  // Stopping early stops at the first.
+  int first = -1, calls = 0;
+  scan.Query(box, 1, LeafFilter::All, [&](int slot) { first = slot; ++calls; return false; });
+  EXPECT_EQ(first, 0);
+  EXPECT_EQ(calls, 1);
 }
 
 }  // namespace

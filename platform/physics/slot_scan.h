@@ -1,0 +1,63 @@
+// The broad phase of a world with few colliders: every collider's box kept by slot, four side by
+// side, and tested four at a time. Below a hundred or so boxes this beats any tree, needs no upkeep
+// when a box moves, and answers in slot order by construction.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "platform/physics/aabb.h"
+
+namespace tf {
+
+class SlotScan {
+ public:
+  // Covers slots [0, slots); new slots hold no layer, so no query finds them.
+  void Resize(int slots) { blocks_.resize(static_cast<std::size_t>((slots + kLanes - 1) / kLanes)); }
+  void Reset() { blocks_.clear(); }
+  int Slots() const { return static_cast<int>(blocks_.size()) * kLanes; }
+
+  void Set(int slot, const PhysicsAabb& box, std::uint32_t layerBit, bool trigger) {
+    Block& b = blocks_[static_cast<std::size_t>(slot / kLanes)];
+    const int k = slot % kLanes;
+    SetBoxLane(b, k, box);
+    b.solid[k] = static_cast<std::int32_t>(trigger ? 0 : layerBit);
+    b.trigger[k] = static_cast<std::int32_t>(trigger ? layerBit : 0);
+  }
+  void SetBox(int slot, const PhysicsAabb& box) { SetBoxLane(blocks_[static_cast<std::size_t>(slot / kLanes)], slot % kLanes, box); }
+  void Empty(int slot) { Set(slot, PhysicsAabb{}, 0, false); }
+  PhysicsAabb Box(int slot) const {
+    const Block& b = blocks_[static_cast<std::size_t>(slot / kLanes)];
+    const int k = slot % kLanes;
+    return {{b.minX[k], b.minY[k], b.minZ[k]}, {b.maxX[k], b.maxY[k], b.maxZ[k]}};
+  }
+
+  // Calls fn(slot), in ascending slot order, for every slot of `filter` whose box overlaps `box`
+  // (touching counts) and whose layer is in `mask`; fn returns false to stop.
+  template <class F>
+  void Query(const PhysicsAabb& box, std::uint32_t mask, LeafFilter filter, F&& fn) const {
+    const Bits solidMask = Bits{} + static_cast<std::int32_t>(filter != LeafFilter::Trigger ? mask : 0);
+    const Bits triggerMask = Bits{} + static_cast<std::int32_t>(filter != LeafFilter::Solid ? mask : 0);
+    for (std::size_t i = 0; i < blocks_.size(); ++i) {
+      const Block& b = blocks_[i];
+      const Bits hit = (b.minX <= box.max.x) & (b.maxX >= box.min.x) & (b.minY <= box.max.y) & (b.maxY >= box.min.y) &
+                       (b.minZ <= box.max.z) & (b.maxZ >= box.min.z) &
+                       (((b.solid & solidMask) | (b.trigger & triggerMask)) != 0);
+      const Bits lane = hit & Bits{1, 2, 4, 8};
+      for (unsigned m = static_cast<unsigned>(lane[0] | lane[1] | lane[2] | lane[3]); m; m &= m - 1)
+        if (!fn(static_cast<int>(i) * kLanes + __builtin_ctz(m))) return;
+    }
+  }
+
+ private:
+  // Four boxes in vector registers (plain code where the target has none).
+  using Floats = float __attribute__((vector_size(16)));
+  using Bits = std::int32_t __attribute__((vector_size(16)));
+  static constexpr int kLanes = 4;
+  struct Block {
+    Floats minX{}, minY{}, minZ{}, maxX{}, maxY{}, maxZ{};
+    Bits solid{}, trigger{};  // the slot's layer bit as solid or as trigger; both 0 for a free slot
+  };
+  std::vector<Block> blocks_;
+};
+
+}  // namespace tf
