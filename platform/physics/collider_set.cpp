@@ -76,6 +76,7 @@ void ColliderSet::Remove(int slot) {
   ++p.generation;
   freeSlots_[static_cast<std::size_t>(slot / 64)] |= std::uint64_t{1} << (slot % 64);
   while (span_ > 0 && !proxies_[span_ - 1].collider) --span_;
+  if (scanning_) scan_.Resize(span_);  // free slots past the last in use are not scanned
   --count_;
   ChooseBroadPhase();
 }
