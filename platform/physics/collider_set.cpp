@@ -59,9 +59,9 @@ int ColliderSet::Add(Collider& c, Rigidbody* body) {
   triggerCount_ += p.trigger;
   ++count_;
   Enter(slot);
-  ChooseBroadPhase();
   MarkChanged(slot);
-  pending_.push_back({slot, p.generation});
+  if (!scanning_) pending_.push_back({slot, p.generation});
+  ChooseBroadPhase();
   return slot;
 }
 
@@ -116,6 +116,13 @@ void ColliderSet::ChooseBroadPhase() {
   if (scanning_) scan_.Resize(span_);
   for (int i = 0; i < n; ++i)
     if (proxies_[i].collider) Enter(i);
+  // The game's queries: the scan needs nothing more; the tree's side starts with a query tree of all.
+  pending_.clear();
+  stepsSinceBuild_ = 0;
+  if (scanning_)
+    snapshot_.Clear();
+  else
+    snapshot_.Build(proxies_);
 }
 
 void ColliderSet::Clear() {
@@ -222,6 +229,7 @@ constexpr std::size_t kMaxPending = 16;
 }  // namespace
 
 void ColliderSet::Snapshot() {
+  if (scanning_) return;
   if (++stepsSinceBuild_ < kRebuildSteps && pending_.size() <= kMaxPending && !snapshot_.Empty()) {
     snapshot_.Refit(proxies_);
     return;

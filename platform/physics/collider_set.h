@@ -54,15 +54,22 @@ class ColliderSet {
   const DynamicTree& Tree() const { return tree_; }
 
   // Brings the query tree up to date for the game's queries; done at the end of every step. The
-  // tree is rebuilt every few steps or when many colliders came, and refitted in between.
+  // tree is rebuilt every few steps or when many colliders came, and refitted in between. While
+  // the broad phase scans, the game's queries scan too (its boxes hold where the last step placed
+  // every collider) and there is no query tree.
   void Snapshot();
 
   // Queries of the game: over the colliders where the last step placed them and those switched
   // on since. fn(slot) returns false to stop; for rays fn(slot, maxT) returns the new limit.
+  // While the broad phase scans, in slot order.
   template <class F>
   void QueryPlaced(const PhysicsAabb& box, std::uint32_t mask, LeafFilter filter, F&& fn) const {
     if (bruteForce) {
       Query(box, mask, filter, fn);
+      return;
+    }
+    if (scanning_) {
+      scan_.Query(box, mask, filter, fn);
       return;
     }
     RefreshSnapshot();
@@ -80,6 +87,10 @@ class ColliderSet {
     if (bruteForce) {
       for (int i = 0; i < static_cast<int>(proxies_.size()) && maxT >= 0; ++i)
         if (proxies_[i].collider && Passes(proxies_[i], mask, filter)) maxT = fn(i, maxT);
+      return;
+    }
+    if (scanning_) {
+      scan_.Raycast(o, dir, maxT, mask, filter, fn);
       return;
     }
     RefreshSnapshot();

@@ -28,10 +28,13 @@ class QueryTree {
   template <class F>
   void Raycast(const Vec3& o, const Vec3& dir, float maxT, std::uint32_t mask, LeafFilter filter, F&& fn) const {
     if (used_ == 0) return;
+    // A ray parallel to an axis meets a box only if it runs within the box's slab of that axis
+    // (taking it as slightly tilted would lose a ray along a face).
+    bool flat[3];
     Vec3 inv;
     for (int i = 0; i < 3; ++i) {
-      const float d = std::abs(dir[i]) < 1e-20f ? (dir[i] < 0 ? -1e-20f : 1e-20f) : dir[i];
-      inv[i] = 1.0f / d;
+      flat[i] = std::abs(dir[i]) < 1e-20f;
+      inv[i] = flat[i] ? 0.0f : 1.0f / dir[i];
     }
     struct Waiting {
       int node;
@@ -46,11 +49,21 @@ class QueryTree {
       const Node& n = nodes_[node];
       float lo[4], hi[4];
       for (int k = 0; k < 4; ++k) {
-        const float ax = (n.minX[k] - o.x) * inv.x, bx = (n.maxX[k] - o.x) * inv.x;
-        const float ay = (n.minY[k] - o.y) * inv.y, by = (n.maxY[k] - o.y) * inv.y;
-        const float az = (n.minZ[k] - o.z) * inv.z, bz = (n.maxZ[k] - o.z) * inv.z;
-        lo[k] = std::max(std::max(std::min(ax, bx), std::min(ay, by)), std::max(std::min(az, bz), 0.0f));
-        hi[k] = std::min(std::min(std::max(ax, bx), std::max(ay, by)), std::min(std::max(az, bz), maxT));
+        float l = 0, h = maxT;
+        auto axis = [&](int a, float min, float max) {
+          if (flat[a]) {
+            if (min > o[a] || max < o[a]) h = -1;
+            return;
+          }
+          const float t0 = (min - o[a]) * inv[a], t1 = (max - o[a]) * inv[a];
+          l = std::max(l, std::min(t0, t1));
+          h = std::min(h, std::max(t0, t1));
+        };
+        axis(0, n.minX[k], n.maxX[k]);
+        axis(1, n.minY[k], n.maxY[k]);
+        axis(2, n.minZ[k], n.maxZ[k]);
+        lo[k] = l;
+        hi[k] = h;
       }
       // Leaves are tested at once (a big one, the ground, then cuts the ray short for the rest);
       // the walk goes on into the nearest branch and keeps the others for later.

@@ -2,6 +2,7 @@
 // side, and tested four at a time. Below a hundred or so boxes this beats any tree, needs no upkeep
 // when a box moves, and answers in slot order by construction.
 #pragma once
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -48,6 +49,46 @@ class SlotScan {
     }
   }
 
+  // fn(slot, maxT) -> new maxT (negative stops), in ascending slot order, for every slot of
+  // `filter` whose box the ray from `o` along the unit `dir` meets within maxT (touching counts).
+  template <class F>
+  void Raycast(const Vec3& o, const Vec3& dir, float maxT, std::uint32_t mask, LeafFilter filter, F&& fn) const {
+    // A ray parallel to an axis meets a box only if it runs within the box's slab of that axis.
+    bool flat[3];
+    Vec3 inv;
+    for (int i = 0; i < 3; ++i) {
+      flat[i] = std::abs(dir[i]) < 1e-20f;
+      inv[i] = flat[i] ? 0.0f : 1.0f / dir[i];
+    }
+    const Bits solidMask = Bits{} + static_cast<std::int32_t>(filter != LeafFilter::Trigger ? mask : 0);
+    const Bits triggerMask = Bits{} + static_cast<std::int32_t>(filter != LeafFilter::Solid ? mask : 0);
+    for (std::size_t i = 0; i < blocks_.size(); ++i) {
+      const Block& b = blocks_[i];
+      Floats lo = Floats{} + 0.0f, hi = Floats{} + maxT;
+      Bits inside = Bits{} - 1;
+      auto axis = [&](int a, const Floats& min, const Floats& max) {
+        if (flat[a]) {
+          inside &= (min <= o[a]) & (max >= o[a]);
+          return;
+        }
+        const Floats t0 = (min - o[a]) * inv[a], t1 = (max - o[a]) * inv[a];
+        lo = Max(lo, Min(t0, t1));
+        hi = Min(hi, Max(t0, t1));
+      };
+      axis(0, b.minX, b.maxX);
+      axis(1, b.minY, b.maxY);
+      axis(2, b.minZ, b.maxZ);
+      const Bits hit = inside & (lo <= hi) & (((b.solid & solidMask) | (b.trigger & triggerMask)) != 0);
+      const Bits lane = hit & Bits{1, 2, 4, 8};
+      for (unsigned m = static_cast<unsigned>(lane[0] | lane[1] | lane[2] | lane[3]); m; m &= m - 1) {
+        const int k = __builtin_ctz(m);
+        if (lo[k] > maxT) continue;  // an earlier hit of this block came nearer
+        maxT = fn(static_cast<int>(i) * kLanes + k, maxT);
+        if (maxT < 0) return;
+      }
+    }
+  }
+
  private:
   // Four boxes in vector registers (plain code where the target has none).
   using Floats = float __attribute__((vector_size(16)));
@@ -57,6 +98,8 @@ class SlotScan {
     Floats minX{}, minY{}, minZ{}, maxX{}, maxY{}, maxZ{};
     Bits solid{}, trigger{};  // the slot's layer bit as solid or as trigger; both 0 for a free slot
   };
+  static Floats Min(Floats a, Floats b) { return a < b ? a : b; }
+  static Floats Max(Floats a, Floats b) { return a > b ? a : b; }
   std::vector<Block> blocks_;
 };
 

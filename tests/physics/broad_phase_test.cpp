@@ -39,6 +39,7 @@ class Crowd {
     for (int i = 0; i < count; ++i) Spawn(i);
   }
   float U(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng_); }
+  float Length() const { return length_; }
   std::vector<Collider*> colliders;
   std::vector<std::pair<int, int>> log;
 
@@ -74,7 +75,7 @@ class Crowd {
 
 void CompareQueries(PhysicsScene& s, Crowd& crowd, int rays) {
   for (int i = 0; i < rays; ++i) {
-    const Vec3 origin{crowd.U(-8, 8), crowd.U(-1, 6), crowd.U(-10, 210)};
+    const Vec3 origin{crowd.U(-8, 8), crowd.U(-1, 6), crowd.U(-10, crowd.Length() + 10)};
     const Vec3 dir{crowd.U(-1, 1), crowd.U(-1, 1), crowd.U(-1, 1)};
     const float length = i % 3 ? crowd.U(0.5f, 20) : 500;
     const LayerMask mask{i % 4 ? 0xffffffffu : 0x5u};
@@ -88,7 +89,7 @@ void CompareQueries(PhysicsScene& s, Crowd& crowd, int rays) {
     if (a) {
       ASSERT_NEAR(tree.distance, scan.distance, 1e-4f) << "ray " << i;
     }
-    const Vec3 c{crowd.U(-6, 6), crowd.U(0, 3), crowd.U(0, 200)};
+    const Vec3 c{crowd.U(-6, 6), crowd.U(0, 3), crowd.U(0, crowd.Length())};
     const float r = crowd.U(0.1f, 2);
     std::vector<Collider*> fromTree, fromScan;
     s.physics.SetBruteForce(false);
@@ -106,22 +107,30 @@ void CompareQueries(PhysicsScene& s, Crowd& crowd, int rays) {
   s.physics.SetBruteForce(false);
 }
 
-TEST(PhysicsBroadPhase, TreeAnswersAsAFullScanDoes) {
-  PhysicsScene s;
-  Crowd crowd(s, 7, 400);
-  CompareQueries(s, crowd, 400);
-  EXPECT_TRUE(s.physics.Tree().Validate());
-  // Move, switch some off and on again, and ask again.
-  for (int round = 0; round < 5; ++round) {
-    s.Frames(10);
-    for (std::size_t i = round; i < crowd.colliders.size(); i += 7) crowd.colliders[i]->SetEnabled(!crowd.colliders[i]->Enabled());
-    s.Frames(1);
-    CompareQueries(s, crowd, 100);
-    ASSERT_TRUE(s.physics.Tree().Validate());
+// Rays, sphere checks and overlaps: the same answers as the full scan, in a scene small enough to be
+// scanned and one large enough for the trees, while things move and switch off and on.
+TEST(PhysicsBroadPhase, QueriesAnswerAsAFullScanDoes) {
+  for (const int count : {60, 400}) {
+    PhysicsScene s;
+    Crowd crowd(s, 7, count, static_cast<float>(count) / 2);
+    EXPECT_EQ(s.physics.UsesTree(), count > 128);
+    CompareQueries(s, crowd, 400);
+    if (::testing::Test::HasFatalFailure()) return;
+    // Move, switch some off and on again, and ask again.
+    for (int round = 0; round < 5; ++round) {
+      s.Frames(10);
+      for (std::size_t i = round; i < crowd.colliders.size(); i += 7) crowd.colliders[i]->SetEnabled(!crowd.colliders[i]->Enabled());
+      s.Frames(1);
+      CompareQueries(s, crowd, 100);
+      if (::testing::Test::HasFatalFailure()) return;
+      if (count > 128) ASSERT_TRUE(s.physics.Tree().Validate());
+    }
+    if (count > 128) {
+      const int n = s.physics.Tree().LeafCount();
+      EXPECT_EQ(n, s.physics.ColliderCount());
+      EXPECT_LE(s.physics.Tree().Height(), static_cast<int>(2 * std::log2(n)) + 2);
+    }
   }
-  const int n = s.physics.Tree().LeafCount();
-  EXPECT_EQ(n, s.physics.ColliderCount());
-  EXPECT_LE(s.physics.Tree().Height(), static_cast<int>(2 * std::log2(n)) + 2);
 }
 
 // Every contact, and the order they come in, must not hang on the broad phase: the scan of a small

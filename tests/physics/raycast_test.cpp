@@ -1,4 +1,5 @@
 // Rays against each shape, layer masks, triggers, nearest hits and switched-off colliders.
+#include <string>
 #include <cmath>
 #include <vector>
 
@@ -49,9 +50,12 @@ const RayCase kRayCases[] = {
     {"box parallel outside its slab", ShapeKind::Box, {-5, 0, 2.5f}, {1, 0, 0}, 100, false, 0, {}},
 };
 
+// Each case three ways: the collider just switched on; after a step, among few colliders; and after
+// a step among many (the broad phase each of those uses differs).
 TEST(PhysicsRaycast, EachShape) {
-  for (const RayCase& c : kRayCases) {
-    SCOPED_TRACE(c.name);
+  for (const RayCase& c : kRayCases)
+  for (const int way : {0, 1, 2}) {
+    SCOPED_TRACE(std::string(c.name) + (way == 0 ? " (new)" : way == 1 ? " (after a step)" : " (among many)"));
     PhysicsScene s;
     Collider* target = nullptr;
     switch (c.shape) {
@@ -59,6 +63,10 @@ TEST(PhysicsRaycast, EachShape) {
       case ShapeKind::Capsule: target = s.Capsule({0, 0, 0}, 0.5f, 3); break;
       case ShapeKind::Box: target = s.Box({0, 0, 0}, {2, 1, 4}); break;
     }
+    if (way == 2)
+      for (int i = 0; i < 200; ++i) s.Sphere({static_cast<float>(i % 10) * 3, -50, static_cast<float>(i / 10) * 3}, 1);
+    if (way > 0) s.Frames(1);
+    ASSERT_EQ(s.physics.UsesTree(), way == 2);
     RaycastHit hit;
     const bool got = s.physics.Raycast(c.origin, c.direction, c.maxDistance, LayerMask::All(), hit);
     ASSERT_EQ(got, c.hit);
