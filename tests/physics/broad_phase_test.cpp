@@ -148,8 +148,20 @@ TEST(PhysicsBroadPhase, TriggerContactsComeAsFromAFullScanInTheSameOrder) {
     for (int mode = 0; mode < 2; ++mode) {
       PhysicsScene s;
       s.physics.SetBruteForce(mode == 1);
+      s.physics.SetLayerCollision(1, 2, false);  // so a collider's layer decides what it meets
+      s.physics.SetLayerCollision(3, 3, false);
+      // A wide trigger sweeping down the road meets many at once: their order is the query's.
+      SceneObject* sweeper = s.Object({0, 1, -4});
+      s.Add<BoxCollider>(*sweeper, [](BoxCollider& b) {
+        b.size = {14, 4, 3};
+        b.isTrigger = true;
+      });
+      Counter* sweeperLog = s.world.AddComponent<Counter>(*sweeper);
+      sweeperLog->index = -1;
+      s.world.AddComponent<Wander>(*sweeper)->perStep = {0, 0, 0.4f};
       const int all = c.count + (c.growAndShrink ? 110 : 0);
       Crowd crowd(s, 11, all, static_cast<float>(all) * 0.6f);
+      sweeperLog->log = &crowd.log;
       if (c.growAndShrink)
         for (std::size_t i = c.count; i < crowd.colliders.size(); ++i) crowd.colliders[i]->SetEnabled(false);
       if (mode == 0) {
@@ -158,6 +170,12 @@ TEST(PhysicsBroadPhase, TriggerContactsComeAsFromAFullScanInTheSameOrder) {
       for (int round = 0; round < 6; ++round) {
         s.Frames(20);
         if (mode == 0) usedTree.push_back(s.physics.UsesTree());
+        // Some change layer, some turn from solid to trigger or back.
+        for (std::size_t i = round; i < crowd.colliders.size(); i += 9) {
+          SceneObject& o = crowd.colliders[i]->Owner();
+          o.SetLayer((o.Layer() + 1) % 4);
+          if (i % 2) crowd.colliders[i]->isTrigger = !crowd.colliders[i]->isTrigger;
+        }
         if (!c.growAndShrink) continue;
         // On: 200 in use, the tree; off again: 90, the scan; the slots freed lie among those in use.
         for (std::size_t i = round % 2 ? 0 : c.count; i < crowd.colliders.size(); i += round % 2 ? 3 : 1)
