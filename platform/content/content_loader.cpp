@@ -73,12 +73,14 @@ bool ContentLoader::LoadScene(const std::string& name) {
 
 bool ContentLoader::LoadSceneFile(const std::string& path) {
   auto doc = std::make_unique<JsonDocument>();
+  doc->SetOutlineInactiveChildren(buildOnFirstUse_);  // what is built on first use is read then too
   if (!doc->ReadFile(path, path)) return false;
   return LoadSceneDocument(std::move(doc), path);
 }
 
 bool ContentLoader::LoadSceneText(std::string text, const std::string& label) {
   auto doc = std::make_unique<JsonDocument>();
+  doc->SetOutlineInactiveChildren(buildOnFirstUse_);
   if (!doc->Parse(std::move(text), label)) return false;
   return LoadSceneDocument(std::move(doc), label);
 }

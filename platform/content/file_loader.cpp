@@ -209,6 +209,8 @@ SceneObject* FileLoader::BuildObject(const Json& e, SceneObject* parent, std::ui
 }
 
 bool FileLoader::Defer(const Json& e, SceneObject& o, std::uint32_t path) {
+  // An outline of the children (see JsonDocument::SetOutlineInactiveChildren) holds all that is
+  // looked at here: how many there are and their ids.
   auto children = e.find("children");
   if (children == e.end() || !children->is_array() || children->empty() || depth_ >= kMaxDepth) return false;
   const std::size_t part = owed_->parts.size();
@@ -244,8 +246,9 @@ void FileLoader::BuildOwedPart(const OwedContent::Part& part) {
 }
 
 void FileLoader::BuildChildren(const Json& e, SceneObject& o, std::uint32_t path) {
-  auto children = e.find("children");
-  if (children == e.end()) return;
+  auto found = e.find("children");
+  if (found == e.end()) return;
+  const Json* children = &doc_.Full(*found);  // inactive content may be read in outline only
   Step s(*this, "children");
   if (!children->is_array()) {
     object_ = path;

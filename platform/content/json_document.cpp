@@ -41,7 +41,15 @@ class LocatingSax : public nlohmann::detail::json_sax_dom_parser<nlohmann::json>
 // library's parser then reads the text again and says where it is wrong.
 class DirectReader {
  public:
-  explicit DirectReader(std::string_view text) : s_(text) {}
+  // A value this reader left in outline: where its text is, and the slot holding the outline.
+  struct Outlined {
+    const nlohmann::json* slot;
+    std::size_t begin, end;
+  };
+  // With `outlined`, the "children" of an object whose "active" came earlier as false are read
+  // as an outline (see JsonDocument::SetOutlineInactiveChildren) and listed there.
+  explicit DirectReader(std::string_view text, std::vector<Outlined>* outlined = nullptr)
+      : s_(text), outlined_(outlined) {}
 
   bool Document(nlohmann::json& root) {
     if (!s_.empty() && static_cast<unsigned char>(s_[0]) == 0xEF) return false;  // BOM: the library's
@@ -86,47 +94,77 @@ class DirectReader {
   bool Object(nlohmann::json& out, int depth) {
     out = nlohmann::json::object();
     auto& members = *out.get_ptr<nlohmann::json::object_t*>();
-    ++i_;
-    SkipSpace();
-    if (!AtEnd() && s_[i_] == '}') {
-      ++i_;
-      return true;
-    }
-    for (;;) {
-      if (!String(key_)) return false;
-      SkipSpace();
-      if (AtEnd() || s_[i_] != ':') return false;
-      ++i_;
-      SkipSpace();
+    bool inactive = false;  // "active": false came earlier in this object
+    return Items('}', [&](bool) {
+      const bool isActive = key_ == "active";
+      const bool outline = outlined_ && inactive && key_ == "children" && !AtEnd() && s_[i_] == '[';
       nlohmann::json& slot = members[key_];  // a repeated key: the last value counts
-      if (!Value(slot, depth)) return false;
-      SkipSpace();
-      if (AtEnd()) return false;
-      if (s_[i_] == '}') {
-        ++i_;
-        return true;
-      }
-      if (s_[i_] != ',') return false;
-      ++i_;
-      SkipSpace();
-    }
+      const std::size_t begin = i_;
+      if (!(outline ? Outline(slot, depth) : Value(slot, depth))) return false;
+      if (outline) outlined_->push_back({&slot, begin, i_});
+      if (isActive) inactive = slot.is_boolean() && !slot.get<bool>();
+      return true;
+    });
   }
 
   bool Array(nlohmann::json& out, int depth) {
     out = nlohmann::json::array();
     auto& elements = *out.get_ptr<nlohmann::json::array_t*>();
+    return Items(']', [&](bool) { return Value(elements.emplace_back(), depth); });
+  }
+
+  // The outline of a value: objects keep only the members a scene needs to know what a part holds
+  // before building it (ids, components, children), everything else is checked and skipped.
+  static bool OutlineKey(const std::string& key) { return key == "id" || key == "components" || key == "children"; }
+  bool Outline(nlohmann::json& out, int depth) {
+    if (AtEnd()) return false;
+    const char open = s_[i_];
+    if (open != '{' && open != '[') return Value(out, depth);
+    if (depth >= kMaxDepth) return false;
+    ++depth;
+    out = open == '{' ? nlohmann::json::object() : nlohmann::json::array();
+    return Items(open == '{' ? '}' : ']', [&](bool member) {
+      if (!member) return Outline(out.get_ptr<nlohmann::json::array_t*>()->emplace_back(), depth);
+      if (!OutlineKey(key_)) return Skip(depth);
+      return Outline((*out.get_ptr<nlohmann::json::object_t*>())[key_], depth);
+    });
+  }
+  // Checks a value as Value would read it, keeping nothing.
+  bool Skip(int depth) {
+    if (AtEnd()) return false;
+    switch (s_[i_]) {
+      case '{': return depth < kMaxDepth && Items('}', [&](bool) { return Skip(depth + 1); });
+      case '[': return depth < kMaxDepth && Items(']', [&](bool) { return Skip(depth + 1); });
+      case '"': return String(scratch_);
+      case 't': return Literal("true");
+      case 'f': return Literal("false");
+      case 'n': return Literal("null");
+      default: return Number(number_);
+    }
+  }
+  // The members (after their key, in key_) or elements of the container opening at i_; item(member)
+  // reads one value.
+  template <class F>
+  bool Items(char close, F&& item) {
+    const bool object = close == '}';
     ++i_;
     SkipSpace();
-    if (!AtEnd() && s_[i_] == ']') {
+    if (!AtEnd() && s_[i_] == close) {
       ++i_;
       return true;
     }
     for (;;) {
-      elements.emplace_back();
-      if (!Value(elements.back(), depth)) return false;
+      if (object) {
+        if (!String(key_)) return false;
+        SkipSpace();
+        if (AtEnd() || s_[i_] != ':') return false;
+        ++i_;
+        SkipSpace();
+      }
+      if (!item(object)) return false;
       SkipSpace();
       if (AtEnd()) return false;
-      if (s_[i_] == ']') {
+      if (s_[i_] == close) {
         ++i_;
         return true;
       }
@@ -305,6 +343,9 @@ class DirectReader {
   std::string_view s_;
   std::size_t i_ = 0;
   std::string key_;
+  std::vector<Outlined>* outlined_;
+  std::string scratch_;
+  nlohmann::json number_;
 };
 
 // Frees a document's values from the leaves up. The library's own teardown copies the members of
@@ -376,12 +417,16 @@ void JsonDocument::LineColumnAt(std::string_view text, std::size_t offset, int& 
 bool JsonDocument::Parse(std::string text, const std::string& label) {
   text_ = std::move(text);
   index_.reset();
+  ReleaseOutlines();
   Release(root_);
   root_ = nullptr;
   LocatingSax sax(root_);
   bool ok = false;
   try {
-    ok = DirectReader(text_).Document(root_);
+    std::vector<DirectReader::Outlined> outlined;
+    ok = DirectReader(text_, outline_ ? &outlined : nullptr).Document(root_);
+    if (ok)
+      for (const auto& o : outlined) outlines_.emplace(o.slot, Outline{o.begin, o.end, nullptr});
     if (!ok) {
       Release(root_);
       root_ = nullptr;
@@ -544,7 +589,32 @@ JsonDocument::LineIndex::LineIndex(std::string_view text) {
 }
 
 JsonDocument::JsonDocument() = default;
-JsonDocument::~JsonDocument() { Release(root_); }
+JsonDocument::~JsonDocument() {
+  ReleaseOutlines();
+  Release(root_);
+}
+
+void JsonDocument::ReleaseOutlines() {
+  for (auto& [slot, o] : outlines_)
+    if (o.full) Release(*o.full);
+  outlines_.clear();
+}
+
+const nlohmann::json& JsonDocument::Full(const nlohmann::json& value) const {
+  auto it = outlines_.find(&value);
+  if (it == outlines_.end()) return value;
+  Outline& o = it->second;
+  if (!o.full) {
+    // The text was checked when the file was read: only the reader's depth limit, counted from
+    // here, could now send it to the library's parser.
+    const std::string_view text = std::string_view(text_).substr(o.begin, o.end - o.begin);
+    auto full = std::make_unique<nlohmann::json>();
+    if (!DirectReader(text).Document(*full)) *full = nlohmann::json::parse(text, nullptr, false);
+    if (full->is_discarded()) return value;
+    o.full = std::move(full);
+  }
+  return *o.full;
+}
 
 int JsonDocument::LineOf(const JsonPath& path) const {
   if (!index_) index_ = std::make_unique<LineIndex>(text_);

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -36,6 +37,14 @@ class JsonDocument {
   const nlohmann::json& Root() const { return root_; }
   const std::string& Text() const { return text_; }
 
+  // Set before reading: the "children" of an object whose "active" came earlier as false are
+  // checked as JSON but kept only in outline (objects keep their "id", "components" and
+  // "children", nothing else), since most such content is never built. Full() gives the whole
+  // value the first time it is needed.
+  void SetOutlineInactiveChildren(bool on) { outline_ = on; }
+  // `value` itself, or the whole of it when it is an outline in this document.
+  const nlohmann::json& Full(const nlohmann::json& value) const;
+
   // 1-based line where the value at `path` starts (for a member: where its key is), 0 when the
   // path is not in the text. The first call indexes the text once; later ones only look up.
   int LineOf(const JsonPath& path) const;
@@ -45,9 +54,16 @@ class JsonDocument {
 
  private:
   struct LineIndex;
+  struct Outline {
+    std::size_t begin, end;  // the value's text
+    std::unique_ptr<nlohmann::json> full;  // read on first use
+  };
+  void ReleaseOutlines();
   std::string text_;
   nlohmann::json root_;
   mutable std::unique_ptr<LineIndex> index_;
+  bool outline_ = false;
+  mutable std::unordered_map<const nlohmann::json*, Outline> outlines_;
 };
 
 }  // namespace tf

@@ -1,5 +1,6 @@
 // Content documents: every text parses to the very values the JSON library builds (types included),
-// and every text the library refuses is refused with its located message.
+// and every text the library refuses is refused with its located message; the same when the text
+// sits inside children kept in outline.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -58,7 +59,51 @@ TEST(JsonDocument, BuildsTheLibrarysValues) {
     JsonDocument doc;
     ASSERT_TRUE(doc.Parse(text, "t.json"));
     EXPECT_TRUE(Same(doc.Root(), nlohmann::json::parse(text)));
+    // As children of a switched-off object, read in outline: whole again when asked for.
+    const std::string children = "[" + text + "]";
+    if (!nlohmann::json::accept(children)) continue;  // a byte-order mark, a NUL
+    JsonDocument outlined;
+    outlined.SetOutlineInactiveChildren(true);
+    ASSERT_TRUE(outlined.Parse(R"({"active": false, "children": )" + children + "}", "t.json"));
+    EXPECT_TRUE(Same(outlined.Full(outlined.Root()["children"]), nlohmann::json::parse(children)));
   }
+}
+
+// In outline, objects keep their ids, components and children only, at every depth; only the
+// children of an object switched off before them are outlined.
+TEST(JsonDocument, KeepsSwitchedOffChildrenInOutline) {
+  const std::string children = R"([
+    {"name": "A", "id": "a", "position": [1, 2, 3],
+     "components": [{"type": "T", "id": "c", "fields": {"id": "a field, not an id", "n": 1}}, 7],
+     "children": [{"name": "B", "id": "b", "active": true}]},
+    "not an entry"])";
+  JsonDocument doc;
+  doc.SetOutlineInactiveChildren(true);
+  ASSERT_TRUE(doc.Parse(R"({"name": "Off", "active": false, "children": )" + children + "}", "t.json"));
+  const nlohmann::json& outline = doc.Root()["children"];
+  EXPECT_TRUE(Same(outline, nlohmann::json::parse(R"([
+    {"id": "a", "components": [{"id": "c"}, 7], "children": [{"id": "b"}]}, "not an entry"])")));
+  EXPECT_TRUE(Same(doc.Full(outline), nlohmann::json::parse(children)));
+  EXPECT_EQ(&doc.Full(outline), &doc.Full(outline));  // read once
+  EXPECT_EQ(&doc.Full(doc.Root()["name"]), &doc.Root()["name"]);  // not an outline: itself
+
+  const char* const whole[] = {
+      R"({"active": true, "children": [{"name": "A"}]})",
+      R"({"children": [{"name": "A"}], "active": false})",  // switched off after its children
+      R"({"active": false, "active": true, "children": [{"name": "A"}]})",
+      R"({"active": 0, "children": [{"name": "A"}]})",
+  };
+  for (const char* text : whole) {
+    SCOPED_TRACE(text);
+    JsonDocument d;
+    d.SetOutlineInactiveChildren(true);
+    ASSERT_TRUE(d.Parse(text, "t.json"));
+    EXPECT_TRUE(Same(d.Root(), nlohmann::json::parse(text)));
+  }
+  JsonDocument off;  // not asked for
+  const std::string text = R"({"active": false, "children": )" + children + "}";
+  ASSERT_TRUE(off.Parse(text, "t.json"));
+  EXPECT_TRUE(Same(off.Root(), nlohmann::json::parse(text)));
 }
 
 TEST(JsonDocument, RefusesWhatTheLibraryRefuses) {
@@ -74,13 +119,19 @@ TEST(JsonDocument, RefusesWhatTheLibraryRefuses) {
   for (const std::string text : texts) {
     SCOPED_TRACE(text);
     ASSERT_FALSE(nlohmann::json::accept(text)) << "the case itself is valid JSON";
-    LogCapture log;
-    JsonDocument doc;
-    EXPECT_FALSE(doc.Parse(text, "t.json"));
-    EXPECT_TRUE(doc.Root().is_null());
-    ASSERT_EQ(log.Errors().size(), 1u);
-    EXPECT_EQ(log.Errors()[0].rfind("content: t.json:", 0), 0u) << log.Errors()[0];
-    EXPECT_NE(log.Errors()[0].find(": malformed JSON: "), std::string::npos) << log.Errors()[0];
+    // Alone, and as children kept in outline (where it still is broken JSON).
+    const std::string inOutline = R"({"active": false, "children": [)" + text + "]}";
+    for (const bool outline : {false, true}) {
+      if (outline && nlohmann::json::accept(inOutline)) continue;  // an empty text makes an empty list
+      LogCapture log;
+      JsonDocument doc;
+      doc.SetOutlineInactiveChildren(outline);
+      EXPECT_FALSE(doc.Parse(outline ? inOutline : text, "t.json"));
+      EXPECT_TRUE(doc.Root().is_null());
+      ASSERT_EQ(log.Errors().size(), 1u);
+      EXPECT_EQ(log.Errors()[0].rfind("content: t.json:", 0), 0u) << log.Errors()[0];
+      EXPECT_NE(log.Errors()[0].find(": malformed JSON: "), std::string::npos) << log.Errors()[0];
+    }
   }
 }
 
