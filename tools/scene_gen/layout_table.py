@@ -68,7 +68,7 @@ PLANS = {
             "L:h16 R:h= R:h16+L:C L:h= L:h16 R:h16+L:h16 R:h= L:B R:h16 R:G R:B L:h=+R:C L:S L:B+R:W L:h16 R:B"),
     10: Plan(1.5, (1.65, 0.5), 1, 3, 7, 2.0,
              "L:h32 R:h= L:h32 R:h32 L:h= R:h32+L:W L:h32 R:h=+L:C R:B R:h32 R:S+L:C R:B L:h= L:G L:B L:h32 R:B"),
-    11: Plan(1.4, (1.3, 0.5), 2, 2, 7, 2.5,
+    11: Plan(1.3, (1.3, 0.5), 2, 2, 7, 2.5,
              "L:h32 L:h= R:h32 R:h32+L:C R:h= L:h32 R:h=+L:W L:h= R:B L:h32+R:C L:G L:B R:h32 R:S R:B R:h= L:B"),
     12: Plan(1.8, (1.95, 0.5), 2, 3, 7, 2.5,
              "R:h32 L:h= R:h32 L:h32 R:h= L:h32+R:W R:h32 L:h=+R:C L:B L:h32 L:S+R:C L:B R:h= R:G R:B R:h32 L:B"),
@@ -84,7 +84,7 @@ PLANS = {
              "L:h32 R:h32 L:h=+R:C R:h= R:h32 L:h32+R:W L:h= R:B R:h32+L:C L:G L:B R:h= R:S L:B L:h32 R:B"),
     18: Plan(1.8, (1.95, 0.5), 2, 3, 10, 3.5,
              "L:h32 R:h= R:h32+L:W L:h= L:h32 R:h32+L:h32 R:h= L:B R:h32 R:G R:B L:h=+R:W L:S L:B+R:C L:h32 R:B"),
-    19: Plan(1.6, (1.5, 0.5), 1, 3, 10, 3.5,
+    19: Plan(1.7, (1.6, 0.5), 1, 3, 10, 3.5,
              "L:h32 R:h32 L:h=+R:W R:h= R:h32 L:h32+R:C L:h= R:B R:h32+L:W L:G L:B R:h= R:S L:B L:h32 R:B"),
     # The last layout ends the authored run: the hardest blocks, the fewest helpers.
     20: Plan(1.8, (1.75, 0.5), 1, 3, 12, 3.5,
