@@ -2,7 +2,7 @@
 """Whole-process figures of the headless game on one core: start-up, and how many times faster
 than real time the bot plays a level (wall clock of the process per second of game time).
 
-    bench/level_play.py [--binary build/release/twofold] [--runs 7] [--core 0] [--career 20]
+    bench/level_play.py [--binary build/release/twofold-headless] [--runs 7] [--core 0] [--career 20]
 
 Each timed run gets a fresh copy of its progress folder, so every run plays the same level. The
 level-N profile is made once by the bot playing on from level 1 (a career) until it reaches N."""
@@ -72,7 +72,7 @@ def career_profile(binary, level, seed, folder):
 
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    ap.add_argument("--binary", default="build/release/twofold")
+    ap.add_argument("--binary", default="build/release/twofold-headless")
     ap.add_argument("--runs", type=int, default=7)
     ap.add_argument("--core", type=int, default=0, help="the core every timed run is pinned to")
     ap.add_argument("--career", type=int, default=20, help="also time this level, reached by the bot's career")

@@ -334,7 +334,7 @@ int RunAppLoop(const AppOptions& options, AppMode mode, AppPlatform& platform,
   }
   const int status = loop->Finish();
   if (options.leaveWorldAtExit && mode == AppMode::Headless) {
-    static AppLoop* left = nullptr;  // still reachable, so leak checkers see no leak
+    [[maybe_unused]] static AppLoop* left = nullptr;  // still reachable, so leak checkers see no leak
     left = loop.release();
   }
   return status;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 
@@ -40,11 +41,11 @@ struct ProgramTest : ::testing::Test {
   std::string P(const std::string& name) const { return (dir / name).string(); }
 
   // `env` goes before the command, as NAME=value pairs.
-  ProgramRun Twofold(const std::string& args, const std::string& env = "") const {
+  ProgramRun Twofold(const std::string& args, const std::string& env = "", const char* program = TF_PROGRAM) const {
     ProgramRun r;
     const std::string out = P("stdout.txt"), err = P("stderr.txt");
     const std::string command =
-        env + " \"" + std::string(TF_PROGRAM) + "\" " + args + " >\"" + out + "\" 2>\"" + err + "\"";
+        env + " \"" + std::string(program) + "\" " + args + " >\"" + out + "\" 2>\"" + err + "\"";
     const int raw = std::system(command.c_str());
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     auto slurp = [](const std::string& path) {
@@ -93,6 +94,28 @@ TEST_F(ProgramTest, HeadlessDumpAtItsTimeAndTheSummaryLast) {
   EXPECT_EQ(s["frames"], 60);
   EXPECT_FALSE(s.contains("framesDrawn"));  // nothing is drawn headless
 }
+
+#ifdef TF_HEADLESS_PROGRAM
+// The program without window libraries runs the same headless run to the same result, and says in
+// one line that it has no window when asked for one.
+TEST_F(ProgramTest, TheHeadlessProgramRunsAsTheWindowProgramDoesHeadless) {
+  const std::string args = Headless("--seconds 1 --seed 4 --dump \"" + P("d.json") + "\" --at 0.5 --summary");
+  const ProgramRun window = Twofold(args);
+  ASSERT_EQ(window.status, 0) << window.err;
+  std::ifstream first(P("d.json"));
+  const std::string dump((std::istreambuf_iterator<char>(first)), std::istreambuf_iterator<char>());
+  fs::remove_all(dir / "profile");
+  const ProgramRun headless = Twofold(args, "", TF_HEADLESS_PROGRAM);
+  ASSERT_EQ(headless.status, 0) << headless.err;
+  std::ifstream second(P("d.json"));
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(second)), std::istreambuf_iterator<char>()), dump);
+  EXPECT_EQ(headless.out, window.out);
+
+  const ProgramRun refused = Twofold("--seconds 1", "", TF_HEADLESS_PROGRAM);
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.err.find("this build has no window; run it with --headless"), std::string::npos) << refused.err;
+}
+#endif
 
 TEST_F(ProgramTest, BadFlagsAndFilesGiveOneLineAndStatusTwo) {
   fs::create_directories(dir / "folder");

@@ -14,7 +14,7 @@ void CheckHitReaction(RuleContext& c) {
     if (at != &enemy->Owner()) c.Fail(at, "the enemy's animator must sit on the object of its EnemyController");
     const tf::AnimatorState* reaction = nullptr;
     for (const tf::AnimatorState& s : animator->states)
-      for (const std::string& h : s.hooks)
+      for (const auto& h : s.hooks)
         if (h == EnemyAnimationEvents::kHookName) reaction = &s;
     if (!reaction) {
       c.Fail(at, std::string("no state carries the hook ") + EnemyAnimationEvents::kHookName +
