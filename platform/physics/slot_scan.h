@@ -13,8 +13,14 @@ namespace tf {
 class SlotScan {
  public:
   // Covers slots [0, slots); new slots hold no layer, so no query finds them.
-  void Resize(int slots) { blocks_.resize(static_cast<std::size_t>((slots + kLanes - 1) / kLanes)); }
-  void Reset() { blocks_.clear(); }
+  void Resize(int slots) {
+    blocks_.resize(static_cast<std::size_t>((slots + kLanes - 1) / kLanes));
+    layers_.resize(blocks_.size());
+  }
+  void Reset() {
+    blocks_.clear();
+    layers_.clear();
+  }
   int Slots() const { return static_cast<int>(blocks_.size()) * kLanes; }
 
   void Set(int slot, const PhysicsAabb& box, std::uint32_t layerBit, bool trigger) {
@@ -23,6 +29,8 @@ class SlotScan {
     SetBoxLane(b, k, box);
     b.solid[k] = static_cast<std::int32_t>(trigger ? 0 : layerBit);
     b.trigger[k] = static_cast<std::int32_t>(trigger ? layerBit : 0);
+    const Bits any = b.solid | b.trigger;
+    layers_[static_cast<std::size_t>(slot / kLanes)] = static_cast<std::uint32_t>(any[0] | any[1] | any[2] | any[3]);
   }
   void SetBox(int slot, const PhysicsAabb& box) { SetBoxLane(blocks_[static_cast<std::size_t>(slot / kLanes)], slot % kLanes, box); }
   void Empty(int slot) { Set(slot, PhysicsAabb{}, 0, false); }
@@ -39,6 +47,7 @@ class SlotScan {
     const Bits solidMask = Bits{} + static_cast<std::int32_t>(filter != LeafFilter::Trigger ? mask : 0);
     const Bits triggerMask = Bits{} + static_cast<std::int32_t>(filter != LeafFilter::Solid ? mask : 0);
     for (std::size_t i = 0; i < blocks_.size(); ++i) {
+      if (!(layers_[i] & mask)) continue;  // nothing of these layers here
       const Block& b = blocks_[i];
       const Bits hit = (b.minX <= box.max.x) & (b.maxX >= box.min.x) & (b.minY <= box.max.y) & (b.maxY >= box.min.y) &
                        (b.minZ <= box.max.z) & (b.maxZ >= box.min.z) &
@@ -101,6 +110,7 @@ class SlotScan {
   static Floats Min(Floats a, Floats b) { return a < b ? a : b; }
   static Floats Max(Floats a, Floats b) { return a > b ? a : b; }
   std::vector<Block> blocks_;
+  std::vector<std::uint32_t> layers_;  // by block: the layer bits of its slots, solid or trigger
 };
 
 }  // namespace tf

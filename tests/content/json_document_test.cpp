@@ -144,6 +144,18 @@ TEST(JsonDocument, ParsingAgainReplacesTheValues) {
   LogCapture log;
   EXPECT_FALSE(doc.Parse(R"({"d": [1,]})", "t.json"));
   EXPECT_TRUE(doc.Root().is_null());
+
+  // Outlines of the old text are gone with it.
+  JsonDocument outlined;
+  outlined.SetOutlineInactiveChildren(true);
+  for (const char* next : {R"({"active": false, "children": [{"name": "new", "id": "n"}]})",
+                           R"({"active": true, "children": [{"name": "new one", "id": "n"}]})"}) {
+    ASSERT_TRUE(outlined.Parse(R"({"active": false, "children": [{"name": "old", "id": "o"}]})", "t.json"));
+    outlined.Full(outlined.Root()["children"]);  // read whole once
+    ASSERT_TRUE(outlined.Parse(next, "t.json"));
+    const nlohmann::json& children = outlined.Root()["children"];
+    EXPECT_TRUE(Same(outlined.Full(children), nlohmann::json::parse(next)["children"])) << next;
+  }
 }
 
 }  // namespace

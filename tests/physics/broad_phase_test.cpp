@@ -131,6 +131,26 @@ TEST(PhysicsBroadPhase, QueriesAnswerAsAFullScanDoes) {
       EXPECT_LE(s.physics.Tree().Height(), static_cast<int>(2 * std::log2(n)) + 2);
     }
   }
+  // Between two steps: one switched off and on again (waiting for the query tree), then under the
+  // scanned size and past it again.
+  PhysicsScene s;
+  Crowd crowd(s, 9, 140, 70);
+  s.Frames(1);
+  ASSERT_TRUE(s.physics.UsesTree());
+  auto enable = [&](int from, int to, bool on) {
+    for (int i = from; i < to; ++i) crowd.colliders[static_cast<std::size_t>(i)]->SetEnabled(on);
+  };
+  enable(5, 6, false);
+  enable(5, 6, true);
+  enable(30, 140, false);
+  ASSERT_FALSE(s.physics.UsesTree());
+  enable(30, 140, true);
+  ASSERT_TRUE(s.physics.UsesTree());
+  std::vector<Collider*> found;  // the one that waited is found once
+  s.physics.OverlapSphere(crowd.colliders[5]->Owner().transform.Position(), 0.01f, LayerMask::All(), found,
+                          TriggerQuery::Collide);
+  EXPECT_EQ(std::count(found.begin(), found.end(), crowd.colliders[5]), 1);
+  CompareQueries(s, crowd, 200);
 }
 
 // Every contact, and the order they come in, must not hang on the broad phase: the scan of a small
@@ -170,6 +190,7 @@ TEST(PhysicsBroadPhase, TriggerContactsComeAsFromAFullScanInTheSameOrder) {
       for (int round = 0; round < 6; ++round) {
         s.Frames(20);
         if (mode == 0) usedTree.push_back(s.physics.UsesTree());
+
         // Some change layer, some turn from solid to trigger or back.
         for (std::size_t i = round; i < crowd.colliders.size(); i += 9) {
           SceneObject& o = crowd.colliders[i]->Owner();
@@ -180,6 +201,8 @@ TEST(PhysicsBroadPhase, TriggerContactsComeAsFromAFullScanInTheSameOrder) {
         // On: 200 in use, the tree; off again: 90, the scan; the slots freed lie among those in use.
         for (std::size_t i = round % 2 ? 0 : c.count; i < crowd.colliders.size(); i += round % 2 ? 3 : 1)
           crowd.colliders[i]->SetEnabled(round % 2 == 0 || i >= static_cast<std::size_t>(c.count));
+        if (mode == 0) CompareQueries(s, crowd, 40);  // the game's queries right after a switch
+        if (::testing::Test::HasFatalFailure()) return;
       }
       logs[mode] = crowd.log;
     }
