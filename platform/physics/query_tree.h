@@ -30,11 +30,12 @@ class QueryTree {
     if (used_ == 0) return;
     // A ray parallel to an axis meets a box only if it runs within the box's slab of that axis
     // (taking it as slightly tilted would lose a ray along a face).
-    bool flat[3];
+    int flatAxes = 0;  // bit a: the ray is parallel to axis a
     Vec3 inv;
     for (int i = 0; i < 3; ++i) {
-      flat[i] = std::abs(dir[i]) < 1e-20f;
-      inv[i] = flat[i] ? 0.0f : 1.0f / dir[i];
+      const bool flat = std::abs(dir[i]) < 1e-20f;
+      flatAxes |= flat << i;
+      inv[i] = flat ? 0.0f : 1.0f / dir[i];
     }
     struct Waiting {
       int node;
@@ -48,22 +49,15 @@ class QueryTree {
     for (;;) {
       const Node& n = nodes_[node];
       float lo[4], hi[4];
-      for (int k = 0; k < 4; ++k) {
-        float l = 0, h = maxT;
-        auto axis = [&](int a, float min, float max) {
-          if (flat[a]) {
-            if (min > o[a] || max < o[a]) h = -1;
-            return;
-          }
-          const float t0 = (min - o[a]) * inv[a], t1 = (max - o[a]) * inv[a];
-          l = std::max(l, std::min(t0, t1));
-          h = std::min(h, std::max(t0, t1));
-        };
-        axis(0, n.minX[k], n.maxX[k]);
-        axis(1, n.minY[k], n.maxY[k]);
-        axis(2, n.minZ[k], n.maxZ[k]);
-        lo[k] = l;
-        hi[k] = h;
+      switch (flatAxes) {  // the same for the whole ray: each case is straight code over the lanes
+        case 0: RayLanes<0>(n, o, inv, maxT, lo, hi); break;
+        case 1: RayLanes<1>(n, o, inv, maxT, lo, hi); break;
+        case 2: RayLanes<2>(n, o, inv, maxT, lo, hi); break;
+        case 3: RayLanes<3>(n, o, inv, maxT, lo, hi); break;
+        case 4: RayLanes<4>(n, o, inv, maxT, lo, hi); break;
+        case 5: RayLanes<5>(n, o, inv, maxT, lo, hi); break;
+        case 6: RayLanes<6>(n, o, inv, maxT, lo, hi); break;
+        default: RayLanes<7>(n, o, inv, maxT, lo, hi); break;
       }
       // Leaves are tested at once (a big one, the ground, then cuts the ray short for the rest);
       // the walk goes on into the nearest branch and keeps the others for later.
@@ -140,6 +134,29 @@ class QueryTree {
   // Lanes whose box is met (lo <= hi) and which hold a wanted layer, as bits.
   static unsigned HitLanes(const Node& n, const float* lo, const float* hi, std::uint32_t solidMask,
                            std::uint32_t triggerMask);
+  // The part of the ray within [0, maxT] inside each of the node's four boxes, as [lo, hi] (empty
+  // when lo > hi); axes in Flat (bits) are those the ray runs parallel to.
+  template <int Flat>
+  static void RayLanes(const Node& n, const Vec3& o, const Vec3& inv, float maxT, float* lo, float* hi) {
+    for (int k = 0; k < 4; ++k) {
+      float l = 0, h = maxT;
+      Slab<(Flat & 1) != 0>(n.minX[k], n.maxX[k], o.x, inv.x, l, h);
+      Slab<(Flat & 2) != 0>(n.minY[k], n.maxY[k], o.y, inv.y, l, h);
+      Slab<(Flat & 4) != 0>(n.minZ[k], n.maxZ[k], o.z, inv.z, l, h);
+      lo[k] = l;
+      hi[k] = h;
+    }
+  }
+  template <bool Flat>
+  static void Slab(float min, float max, float o, float inv, float& l, float& h) {
+    if constexpr (Flat) {
+      h = min <= o && o <= max ? h : -1.0f;
+    } else {
+      const float t0 = (min - o) * inv, t1 = (max - o) * inv;
+      l = std::max(l, std::min(t0, t1));
+      h = std::min(h, std::max(t0, t1));
+    }
+  }
 
   struct Item {
     PhysicsAabb box;

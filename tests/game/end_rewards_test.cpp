@@ -223,7 +223,9 @@ TEST_P(GunTrack, ShowsTheFiveLevelsTowardTheNextGun) {
     const std::string sprite = slot->GetComponentInChildren<tf::Image>(true)->sprite->name;
     reached += sprite == "circle";  // the scene's reached look
     failed += sprite == Gc()._failLevelSprite->name;
-    if (c.firstPart + int(j) > c.level) EXPECT_EQ(sprite, Gc()._notCompletedLevelSprite->name);
+    if (c.firstPart + int(j) > c.level) {
+      EXPECT_EQ(sprite, Gc()._notCompletedLevelSprite->name);
+    }
   }
   EXPECT_EQ(reached, c.reached);
   EXPECT_EQ(failed, c.failedSlot ? 1 : 0);

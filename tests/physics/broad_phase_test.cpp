@@ -123,7 +123,9 @@ TEST(PhysicsBroadPhase, QueriesAnswerAsAFullScanDoes) {
       s.Frames(1);
       CompareQueries(s, crowd, 100);
       if (::testing::Test::HasFatalFailure()) return;
-      if (count > 128) ASSERT_TRUE(s.physics.Tree().Validate());
+      if (count > 128) {
+        ASSERT_TRUE(s.physics.Tree().Validate());
+      }
     }
     if (count > 128) {
       const int n = s.physics.Tree().LeafCount();
