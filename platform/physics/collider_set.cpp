@@ -1,4 +1,4 @@
-// Collider slots, per-step placement and loose boxes in the tree.
+// Collider slots, per-step placement, and the broad phase: the scan by slot or the trees of loose boxes.
 #include "platform/physics/collider_set.h"
 
 #include <algorithm>

@@ -1,6 +1,7 @@
 // The broad phase of a world with few colliders: every collider's box kept by slot, four side by
-// side, and tested four at a time. Below a hundred or so boxes this beats any tree, needs no upkeep
-// when a box moves, and answers in slot order by construction.
+// side, and tested four at a time (a block of four none of whose layers is wanted is passed over).
+// Below a hundred or so boxes this beats any tree, needs no upkeep when a box moves, and answers in
+// slot order by construction.
 #pragma once
 #include <cmath>
 #include <cstdint>
@@ -72,6 +73,7 @@ class SlotScan {
     const Bits solidMask = Bits{} + static_cast<std::int32_t>(filter != LeafFilter::Trigger ? mask : 0);
     const Bits triggerMask = Bits{} + static_cast<std::int32_t>(filter != LeafFilter::Solid ? mask : 0);
     for (std::size_t i = 0; i < blocks_.size(); ++i) {
+      if (!(layers_[i] & mask)) continue;
       const Block& b = blocks_[i];
       Floats lo = Floats{} + 0.0f, hi = Floats{} + maxT;
       Bits inside = Bits{} - 1;
