@@ -105,24 +105,20 @@ void ColliderSet::Leave(ColliderProxy& p, int slot) {
 
 void ColliderSet::ChooseBroadPhase() {
   if (scanning_ == (span_ <= (scanning_ ? kTreeAbove : kScanAtMost))) return;
-  // Everything in use moves over: out of the one it leaves, into the other.
-  const int n = static_cast<int>(proxies_.size());
-  for (int i = 0; i < n; ++i)
-    if (proxies_[i].collider) Leave(proxies_[i], i);
+  // Everything in use moves over: the one left is emptied at once, the other filled.
   scanning_ = !scanning_;
   tree_.Clear();
   triggerTree_.Clear();
   scan_.Reset();
   if (scanning_) scan_.Resize(span_);
-  for (int i = 0; i < n; ++i)
+  for (int i = 0; i < static_cast<int>(proxies_.size()); ++i) {
+    proxies_[i].leaf = proxies_[i].triggerLeaf = -1;
     if (proxies_[i].collider) Enter(i);
+  }
   // The game's queries: the scan needs nothing more; the tree's side starts with a query tree of all.
   pending_.clear();
   stepsSinceBuild_ = 0;
-  if (scanning_)
-    snapshot_.Clear();
-  else
-    snapshot_.Build(proxies_);
+  if (!scanning_) snapshot_.Build(proxies_);
 }
 
 void ColliderSet::Clear() {
