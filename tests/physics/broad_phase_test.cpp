@@ -217,6 +217,28 @@ TEST(PhysicsBroadPhase, TriggerContactsComeAsFromAFullScanInTheSameOrder) {
   }
 }
 
+// A trigger switched off and on again among many colliders leaves nothing of itself behind: a solid
+// passing through it meets it once, in the scan as in the tree.
+TEST(PhysicsBroadPhase, ATriggerSwitchedOffAndOnIsMetOnce) {
+  for (const int others : {10, 200}) {
+    PhysicsScene s;
+    BoxCollider* trigger = s.Box({0, 0, 0}, {2, 2, 2}, 0, true);  // the first slot and the first trigger
+    Counter* counter = s.world.AddComponent<Counter>(trigger->Owner());
+    for (int i = 0; i < others; ++i) s.Sphere({static_cast<float>(i % 10) * 3, -50, static_cast<float>(i / 10) * 3}, 1, 0, i % 2 == 0);
+    s.Frames(1);
+    ASSERT_EQ(s.physics.UsesTree(), others > 128);
+    trigger->SetEnabled(false);
+    s.Frames(1);
+    trigger->SetEnabled(true);
+    SceneObject* mover = s.Object({0, 0, -6});
+    s.Add<SphereCollider>(*mover, [](SphereCollider& c) { c.radius = 0.5f; });
+    s.world.AddComponent<Wander>(*mover)->perStep = {0, 0, 0.25f};
+    s.Frames(60);  // from z = -6 through the box to beyond it
+    EXPECT_GT(mover->transform.Position().z, 3);
+    EXPECT_EQ(counter->contacts, 1) << others << " others";
+  }
+}
+
 // Boxes that only share a face, an edge or a corner touch, for the scan as for the tree; a box with
 // a NaN is never found by the scan and hides none of its neighbours.
 TEST(PhysicsBroadPhase, BoxesMeetingAtAFaceOrCornerTouch) {
