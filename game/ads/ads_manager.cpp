@@ -60,6 +60,7 @@ void AdsManager::ShowRewarded() {
   if (rewardedAd && rewardedAd->IsLoaded()) {
     // This show may pay once, and only the end screen on which it was asked for.
     rewardShow_ = rewardedAd->Serial();
+    rewardEarned_ = false;
     rewardFor_ = GameController::instance;
     rewardedAd->Show();
   } else {
@@ -137,7 +138,18 @@ void AdsManager::HandleUserEarnedReward(tf::Ad& sender) {
   // One reward per show: a late or repeated callback of a show already paid (or never asked for)
   // pays nothing.
   if (sender.Serial() != rewardShow_) return;
+  // The coin flight and the reload it ends in wait until the ad is off the screen; a reward the
+  // network reports after the close pays at once.
+  if (sender.State() == tf::AdState::Showing) {
+    rewardEarned_ = true;
+    return;
+  }
+  PayReward();
+}
+
+void AdsManager::PayReward() {
   rewardShow_ = 0;
+  rewardEarned_ = false;
   if (rewardOption != 0) return;
   // Only the end screen that asked: after a reload it is gone. Whether it still pays is its collect
   // latch's call, not its button's (the button is greyed while the ad plays).
@@ -148,6 +160,7 @@ void AdsManager::HandleUserEarnedReward(tf::Ad& sender) {
 }
 
 void AdsManager::HandleRewardedAdClosed(tf::Ad& sender) {
+  if (rewardEarned_ && sender.Serial() == rewardShow_) PayReward();
   // Closes of an ad already replaced are ignored; the current one's close prepares the next.
   if (!rewardedAd || &sender != rewardedAd.get()) return;
   RequestRewarAd();

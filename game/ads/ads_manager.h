@@ -76,7 +76,9 @@ class AdsManager : public tf::Component {
   int shownInterstitial_ = 0;  // serial of the interstitial on screen, 0 when none
   // The rewarded show that may still pay (0: none), and the end screen that asked for it.
   int rewardShow_ = 0;
+  bool rewardEarned_ = false;  // the show on screen has earned its reward, paid when it closes
   tf::Ref<GameController> rewardFor_;
+  void PayReward();
 };
 
 }  // namespace twofold

@@ -58,6 +58,8 @@ void GameController::ShowCoins(int amount) {
 
 void GameController::SetTotalCoin() {
   const int stored = coins::ReadCoins(Progress(*this));
+  // Every change of the total decides again which upgrade cards it pays for.
+  SetUpgradePanel();
   coinRoll_.Kill();
   if (!coinsShown_ || stored <= shownCoins_) {
     // The first fill and every spend show the total at once; only gains roll up.

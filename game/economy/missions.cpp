@@ -38,6 +38,7 @@ tf::Text* FirstText(tf::SceneObject* o) { return o ? o->GetComponentInChildren<t
 void GameController::SetMissionPanel() {
   tf::ProgressStore& store = Progress(*this);
   tf::SceneObject* rows[] = {_killer.Get(), _shooter.Get(), _winner.Get()};
+  bool claimable = false;
   for (std::size_t i = 0; i < std::size(kMissions); ++i) {
     const Mission& m = kMissions[i];
     const int c = store.Read(m.counterKey), v = store.Read(m.levelKey);
@@ -48,9 +49,8 @@ void GameController::SetMissionPanel() {
     int shown = c;
     if (c >= target) {
       shown = target;
+      claimable = true;
       if (tf::SceneObject* claim = row ? row->Child(4) : nullptr) claim->SetActive(true);
-      if (tf::SceneObject* icon = _missionIconClick.Get())
-        if (tf::SceneObject* badge = icon->Child(1)) badge->SetActive(true);
       tf::Tweens(GetWorld()).Play("missionAnimation");
     }
     if (!row) continue;
@@ -67,6 +67,9 @@ void GameController::SetMissionPanel() {
       slider->SetValue(static_cast<float>(shown));
     }
   }
+  // The badge says there is something to claim: it goes with the last claim.
+  if (tf::SceneObject* icon = _missionIconClick.Get())
+    if (tf::SceneObject* badge = icon->Child(1)) badge->SetActive(claimable);
 }
 
 void GameController::GetRewardFromMission(std::string mode) {

@@ -27,19 +27,15 @@ void GameController::SetUpgradePanel() {
   const int f = store.Read(keys::kFireRate), d = store.Read(keys::kDamage);
   if (tf::Text* t = fireRateLvlTxt.Get()) t->SetNumber(f, "Level ");
   if (tf::Text* t = damageLvlTxt.Get()) t->SetNumber(d, "Level ");
-  if (f >= kMaxFireRateLevel) {
-    if (tf::Button* b = fireRateBtn.Get()) b->SetInteractable(false);
+  if (f >= kMaxFireRateLevel)
     if (tf::SceneObject* o = fireRateMaxGo.Get()) o->SetActive(true);
-  }
   const int p = coins::Times(f, kFireRatePrice), q = coins::Times(d, kDamagePrice);
   if (tf::Text* t = fireRateGoldAmount.Get()) t->SetNumber(p);
   if (tf::Text* t = damageGoldAmount.Get()) t->SetNumber(q);
   const int c = coins::ReadCoins(store);
-  // Only ever switched off here: coins gained later in the scene do not switch them back on.
-  if (c < p)
-    if (tf::Button* b = fireRateBtn.Get()) b->SetInteractable(false);
-  if (c < q)
-    if (tf::Button* b = damageBtn.Get()) b->SetInteractable(false);
+  // Both ways: coins gained on the start screen (a mission claim) light a card the same moment.
+  if (tf::Button* b = fireRateBtn.Get()) b->SetInteractable(f < kMaxFireRateLevel && c >= p);
+  if (tf::Button* b = damageBtn.Get()) b->SetInteractable(c >= q);
 }
 
 void GameController::FireRateBuy() {
@@ -61,7 +57,7 @@ void GameController::BuyUpgrade(const char* key, int pricePerLevel, tf::Button* 
   if (!atMaximum && level < coins::kMax && c >= price) {
     store.Write(key, level + 1);
     store.Write(keys::kCoin, coins::Spend(c, price));
-    SetTotalCoin();
+    SetTotalCoin();  // refreshes the cards too
     SetUpgradePanel();
     if (tf::AudioSource* src = _audioSrc.Get(); src && _upgradeClickClip) src->PlayOneShot(_upgradeClickClip.Get());
     if (button) StartRoutine(UpgradeAnimation(tf::Ref<tf::SceneObject>(&button->Owner())));

@@ -25,6 +25,7 @@ int LevelManager::ChooseLayout(int level, int layoutCount, tf::Random& random) {
 void LevelManager::OnCreate() {
   tf::ProgressStore& store = Progress(*this);
   if (!store.HasKey(keys::kLevel)) WriteFirstRunValues(store);
+  else RestoreMissingLevels(store);
   level = store.Read(keys::kLevel);
   const int n = ChooseLayout(level, obstaclesLevelNo, GetWorld().GetRandom());
   tf::SceneObject* parent = obstaclesLevel.Get();

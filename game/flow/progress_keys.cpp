@@ -30,6 +30,16 @@ void WriteFirstRunValues(tf::ProgressStore& s) {
   s.Write(keys::kWinnerMissionLevel, 1);
 }
 
+void RestoreMissingLevels(tf::ProgressStore& s) {
+  // Read as 0 they would show "Level 0", price the next level at 0 coins and set missions of 0.
+  for (const char* key : {keys::kFireRate, keys::kDamage, keys::kKillerMissionLevel, keys::kShooterMissionLevel,
+                          keys::kWinnerMissionLevel}) {
+    if (s.HasKey(key)) continue;
+    tf::Log(std::string("progress: key \"") + key + "\" is missing from the save; it starts again at 1");
+    s.Write(key, 1);
+  }
+}
+
 tf::ProgressStore& Progress(const tf::Component& c) {
   if (tf::ProgressStore* s = c.GetWorld().GetServices().store) return *s;
   // Reads give 0 and writes are kept for this run only, so the game goes on without a save.

@@ -33,6 +33,10 @@ std::string GunBuyKey(int gunIndex);
 // Writes the twenty-two first-run values in their fixed order.
 void WriteFirstRunValues(tf::ProgressStore& store);
 
+// A save that kept its level but lost some level keys (a salvaged file drops what it cannot read):
+// each missing upgrade or mission level gets its first-run value 1, with one log line naming it.
+void RestoreMissingLevels(tf::ProgressStore& store);
+
 // The store of the world the component lives in.
 tf::ProgressStore& Progress(const tf::Component& c);
 

@@ -120,6 +120,29 @@ TEST_F(AdsSceneTest, AnEarnedRewardPaysOnlyForOptionZeroAndEveryCloseRequestsThe
   }
 }
 
+TEST_F(AdsSceneTest, AnEarnedRewardPaysAndTheNextAdLoadsOnlyOnceTheAdHasClosed) {
+  // Watched to the end at 1 s, closed by the viewer at 2.5 s.
+  LoadWithAds("fill=1,delay=0.5,length=1,close=2.5");
+  StepSeconds(0.6);
+  EndScreen();
+  const int coins = Coins(), amount = ShownMultiplied(), loads = W().SceneLoadCount();
+  AskForDoubleCollect();
+  StepSeconds(1.5);
+  ASSERT_EQ(Rec().Paid(), 1);
+  ASSERT_NE(Rec().Showing(), nullptr);
+  // Behind the ad nothing has moved: no coins, no coin flight, no next ad, no reload.
+  EXPECT_EQ(Coins(), coins);
+  EXPECT_FALSE(Gc().CollectStarted());
+  EXPECT_EQ(Rec().Requests(AdKind::Rewarded), 1);
+  EXPECT_EQ(W().SceneLoadCount(), loads);
+  StepSeconds(1.1);
+  ASSERT_EQ(Rec().Showing(), nullptr);
+  EXPECT_EQ(Coins(), coins + amount);
+  EXPECT_EQ(Rec().Requests(AdKind::Rewarded), 2);
+  EXPECT_TRUE(StepUntilReload(3));
+  EXPECT_EQ(Coins(), coins + amount);
+}
+
 TEST_F(AdsSceneTest, ARewardClosedEarlyPaysNothingAndLeavesTheEndScreenAsItWas) {
   LoadWithAds("fill=1,delay=0.5,length=3,close=1");
   StepSeconds(0.6);

@@ -130,6 +130,45 @@ TEST_F(HealthBlockTest, ABarrelBurstsIntoAKillZoneFor02SecondsAndIgnoresLaterHit
   EXPECT_FALSE(zone->Enabled());
 }
 
+TEST_F(HealthBlockTest, ADamagePurchaseRefreshesEveryActiveBlockAndBarrelToTheNewLevel) {
+  Load({{"level", 1}, {"damage", 2}, {"coin", 1000}});
+  Step(2);
+  std::vector<HexControl*> hexes = Blocks<HexControl>();
+  std::vector<RollingBarrel*> barrels = Blocks<RollingBarrel>();
+  ASSERT_FALSE(hexes.empty());
+  ASSERT_FALSE(barrels.empty());
+  HexControl& hex = *hexes[0];
+  RollingBarrel& barrel = *barrels[0];
+  ASSERT_GE(hex._multiplierHealth, 2);
+  // One hit at damage 2 before the purchase; the purchase fills both back up at damage 3.
+  hex.GetHit();
+  barrel.GetHit();
+  EXPECT_EQ(hex._txt->text, std::to_string(2 * hex._multiplierHealth - 2));
+  Gc().FirePowerBuy();
+  ASSERT_EQ(Store().Read("damage"), 3);
+  for (HexControl* h : hexes) EXPECT_EQ(h->_txt->text, std::to_string(3 * h->_multiplierHealth)) << h->Owner().Path();
+  for (RollingBarrel* b : barrels)
+    EXPECT_EQ(b->_healthTxt->text, std::to_string(3 * b->_multiplierHealth)) << b->Owner().Path();
+  // Each hit now takes 3, and the block still opens on exactly its multiplier's hit.
+  hex.GetHit();
+  EXPECT_EQ(hex._txt->text, std::to_string(3 * hex._multiplierHealth - 3));
+  for (int i = 1; i < hex._multiplierHealth - 1; ++i) hex.GetHit();
+  EXPECT_FALSE(hex.Opened());
+  hex.GetHit();
+  EXPECT_TRUE(hex.Opened());
+  // A press the coins cannot pay buys nothing but still fills a hit block back up.
+  HexControl* other = nullptr;
+  for (HexControl* h : hexes)
+    if (h != &hex && h->_multiplierHealth >= 2) other = h;
+  ASSERT_NE(other, nullptr);
+  Store().Write("coin", 0);
+  other->GetHit();
+  ASSERT_EQ(other->_txt->text, std::to_string(3 * other->_multiplierHealth - 3));
+  Gc().FirePowerBuy();
+  EXPECT_EQ(Store().Read("damage"), 3);
+  EXPECT_EQ(other->_txt->text, std::to_string(3 * other->_multiplierHealth));
+}
+
 TEST_F(HealthBlockTest, ABarrelsNumberLeansTowardTheCentreLine) {
   Load({{"level", 1}});
   std::vector<RollingBarrel*> barrels = Blocks<RollingBarrel>();

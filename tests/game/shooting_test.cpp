@@ -110,8 +110,12 @@ TEST_F(MainSceneTest, EveryGunHitsWhatItAimsAtAndShowsItsImpactThere) {
     tf::LogCapture log;
     Load({{"level", 1}, {"usingGun", i}});
     Step(2);
-    // Nothing but the ad network's start-up report.
-    for (const std::string& line : log.Lines()) EXPECT_EQ(line.rfind("Adapter: ", 0), 0u) << line;
+    // Nothing but the ad network's start-up report (and the notes on the level keys this short save
+    // leaves out).
+    for (const std::string& line : log.Lines())
+      if (line.find("is missing from the save") == std::string::npos) {
+        EXPECT_EQ(line.rfind("Adapter: ", 0), 0u) << line;
+      }
     ASSERT_EQ(Gc().guns.size(), 9u);
     Shooter* gun = Gc().weapon.Get();
     ASSERT_NE(gun, nullptr);

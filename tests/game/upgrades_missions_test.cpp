@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/shooting/shooter.h"
+#include "platform/core/log.h"
 #include "platform/services/haptics.h"
 #include "platform/ui/button.h"
 #include "platform/ui/slider.h"
@@ -84,6 +85,30 @@ TEST_F(Upgrades, FireRateStopsAtTwentyOneWhateverTheButtonSays) {
   EXPECT_EQ(haptics_.Calls().size(), 0u);  // vibration off
 }
 
+TEST_F(Upgrades, ASaveThatLostItsLevelKeysShowsLevelOneNotLevelZero) {
+  tf::LogCapture log;
+  // A salvaged save: the level and coins survived, the upgrade and two mission levels did not.
+  LoadWith({{"level", 6}, {"coin", 100}, {"killerMissionLevel", 3}});
+  EXPECT_EQ(Txt(Gc().fireRateLvlTxt), "Level 1");
+  EXPECT_EQ(Txt(Gc().damageLvlTxt), "Level 1");
+  EXPECT_EQ(Txt(Gc().fireRateGoldAmount), "130");
+  EXPECT_EQ(Txt(Gc().damageGoldAmount), "90");
+  EXPECT_TRUE(Gc().damageBtn->IsInteractable());
+  EXPECT_FALSE(Gc().fireRateBtn->IsInteractable());
+  EXPECT_EQ(Store().Read("winnerMissionLevel"), 1);
+  EXPECT_EQ(Store().Read("killerMissionLevel"), 3);  // what survived stays
+  EXPECT_FALSE(Gc()._winner->Child(4)->ActiveSelf());  // no "0/ 0" mission to claim
+  int lines = 0;
+  for (const std::string& l : log.Lines()) lines += l.find("is missing from the save") != std::string::npos;
+  EXPECT_EQ(lines, 4);
+  for (const char* key : {"\"fireRate\"", "\"damage\"", "\"shooterMissionLevel\"", "\"winnerMissionLevel\""})
+    EXPECT_TRUE(log.Contains(key)) << key;
+  // A first run writes its values without a word.
+  log.Clear();
+  LoadWith({});
+  EXPECT_FALSE(log.Contains("is missing from the save"));
+}
+
 TEST_F(Upgrades, TheGunClampsAStoredFireRateAboveTheMaximum) {
   LoadWith({{"level", 2}, {"fireRate", 40}});
   EXPECT_FLOAT_EQ(Gc().weapon->fireRate, 0.10f);
@@ -148,9 +173,39 @@ TEST_F(MainSceneTest, ACompletedMissionPaysOnceAndMovesToItsNextLevel) {
   EXPECT_EQ(Store().Read("coin"), 1005);
   Gc().GetRewardFromMission("shooter");
   EXPECT_EQ(Store().Read("coin"), 2005);
-  EXPECT_TRUE(Badge(Gc()));  // stays until the scene loads again
+  EXPECT_FALSE(Badge(Gc()));  // nothing left to claim: the winner mission stands at 4 of 5
   StepSeconds(1);
   EXPECT_EQ(Gc()._totalCoinAmount[0]->GetText(), "2005");
+}
+
+TEST_F(MainSceneTest, CoinsClaimedOnTheStartScreenLightTheCardsTheyPayForAtOnce) {
+  Load({{"level", 2}, {"coin", 0}, {"winnerMission", 5}, {"winnerMissionLevel", 1}, {"fireRate", 1}, {"damage", 1}});
+  Step(2);
+  ASSERT_FALSE(Gc().fireRateBtn->IsInteractable());
+  ASSERT_FALSE(Gc().damageBtn->IsInteractable());
+  ASSERT_TRUE(Badge(Gc()));
+  Row(Gc(), 2)->Child(4)->GetComponent<tf::Button>()->Click();
+  ASSERT_EQ(Store().Read("coin"), 1000);
+  EXPECT_TRUE(Gc().fireRateBtn->IsInteractable());
+  EXPECT_TRUE(Gc().damageBtn->IsInteractable());
+  EXPECT_FALSE(Badge(Gc()));  // the only completed mission is claimed
+  // The cards follow the total down too: 1000 - 130 leaves 870, still enough for both, then
+  // three damage levels (90 + 180 + 270) leave 330, which pays neither 260 nor 360.
+  Gc().FireRateBuy();
+  EXPECT_TRUE(Gc().fireRateBtn->IsInteractable());
+  for (int i = 0; i < 3; ++i) Gc().FirePowerBuy();
+  ASSERT_EQ(Store().Read("coin"), 330);
+  EXPECT_FALSE(Gc().damageBtn->IsInteractable());
+  EXPECT_TRUE(Gc().fireRateBtn->IsInteractable());
+  Gc().FireRateBuy();
+  EXPECT_EQ(Store().Read("coin"), 70);
+  EXPECT_FALSE(Gc().fireRateBtn->IsInteractable());
+  // At the top fire-rate level no total lights its card.
+  Store().Write("fireRate", 21);
+  Store().Write("coin", 1000000);
+  Gc().SetTotalCoin();
+  EXPECT_FALSE(Gc().fireRateBtn->IsInteractable());
+  EXPECT_TRUE(Gc().damageBtn->IsInteractable());
 }
 
 TEST_F(MainSceneTest, AClaimPaysOnlyForAReachedTargetAndAnExactMode) {
