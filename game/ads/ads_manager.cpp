@@ -72,6 +72,11 @@ bool AdsManager::CheckRewardedReady() const { return rewardedAd && rewardedAd->I
 
 bool AdsManager::RewardedReady() { return adsManagerInstance && adsManagerInstance->CheckRewardedReady(); }
 
+bool AdsManager::RewardedLoading() {
+  const AdsManager* m = adsManagerInstance;
+  return m && m->rewardedAd && m->rewardedAd->State() == tf::AdState::Loading;
+}
+
 std::string AdsManager::Describe() {
   return adsManagerInstance ? adsManagerInstance->Owner().Name() + " (AdsManager)" : std::string("null");
 }

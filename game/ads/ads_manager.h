@@ -40,6 +40,8 @@ class AdsManager : public tf::Component {
   // The rewarded ad's loaded flag as the rest of the game asks for it: no manager (a scene started
   // without one) or no ad reads as "no ad ready".
   static bool RewardedReady();
+  // A rewarded ad has been asked for and is still on its way (not loaded, not refused).
+  static bool RewardedLoading();
   // What a won level writes to the log: the manager object, or "null" when there is none.
   static std::string Describe();
 

@@ -46,6 +46,15 @@ void MoveToIcon(tf::SceneObject* burst, tf::SceneObject* icon) {
   if (rect && from) rect->SetScreenPosition(from->ScreenPosition());
 }
 
+// Child 2 of the multiplied collect is its ad badge: the play mark (child 0) of a ready ad, or the
+// spinner (child 1) while one is loading.
+void ShowAdLoading(tf::Button& button, bool loading) {
+  tf::SceneObject* badge = button.Owner().Child(2);
+  if (!badge) return;
+  if (tf::SceneObject* play = badge->Child(0)) play->SetActive(!loading);
+  if (tf::SceneObject* spinner = badge->Child(1)) spinner->SetActive(loading);
+}
+
 }  // namespace
 
 // ---- coin and level texts ------------------------------------------------------------------------
@@ -53,7 +62,7 @@ void MoveToIcon(tf::SceneObject* burst, tf::SceneObject* icon) {
 void GameController::ShowCoins(int amount) {
   shownCoins_ = amount;
   for (const tf::Ref<tf::Text>& r : _totalCoinAmount)
-    if (tf::Text* t = r.Get()) t->SetNumber(amount);
+    if (tf::Text* t = r.Get()) t->SetCompactNumber(amount);
 }
 
 void GameController::SetTotalCoin() {
@@ -83,7 +92,7 @@ void GameController::SetLevelTxt() {
   for (std::size_t i = 0; i < _levelTxt.size(); ++i)
     if (tf::Text* t = _levelTxt[i].Get()) t->SetNumber(level, i < 2 ? "LEVEL " : "Level ");
   coinAmountCollect = coins::Times(level, kCoinsPerLevel);
-  if (tf::Text* t = defaultCollectTxt.Get()) t->SetNumber(coinAmountCollect);
+  if (tf::Text* t = defaultCollectTxt.Get()) t->SetCompactNumber(coinAmountCollect);
 }
 
 // ---- the roulette --------------------------------------------------------------------------------
@@ -104,7 +113,7 @@ void GameController::GameWinRoulette() {
   const int m = RouletteMultiplierAt(a ? a->transform.LocalPosition().x : 0.0f);
   rouletteMultiplier = m;
   doubleCollectAmount_ = coins::Times(m, coinAmountCollect);
-  if (tf::Text* t = doubleCollectTxt.Get()) t->SetNumber(doubleCollectAmount_);
+  if (tf::Text* t = doubleCollectTxt.Get()) t->SetCompactNumber(doubleCollectAmount_);
   if (tf::Text* t = _labelCollectCoinTxt.Get()) t->SetNumber(m, {}, "X");
 }
 
@@ -126,7 +135,11 @@ void GameController::OpenDoubleCollectBtn() {
   // A collect that would show no ad is greyed, not a button that does nothing; an ad that loads
   // while the screen is up lights it, and one that is shown or gone greys it again.
   doubleCollectOpened_ = true;
-  if (tf::Button* b = doubleCollectCoinBtn.Get(); b && !collectStarted_) b->SetInteractable(RewardedAdReady());
+  tf::Button* b = doubleCollectCoinBtn.Get();
+  if (!b) return;
+  // An ad on its way shows a spinner until it can be watched; one that did not come shows none.
+  ShowAdLoading(*b, !collectStarted_ && AdsManager::RewardedLoading());
+  if (!collectStarted_) b->SetInteractable(RewardedAdReady());
 }
 
 void GameController::OpenDefaultCollecBtn() {

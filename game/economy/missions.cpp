@@ -9,6 +9,7 @@
 #include "platform/store/progress_store.h"
 #include "platform/tween/tween_module.h"
 #include "platform/tween/tween_system.h"
+#include "platform/ui/number_format.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 
@@ -33,6 +34,13 @@ constexpr Mission kMissions[] = {
 
 tf::Text* FirstText(tf::SceneObject* o) { return o ? o->GetComponentInChildren<tf::Text>(true) : nullptr; }
 
+// "37/ 100", both numbers in the short form of small boxes.
+void ShowCount(tf::Text& t, int shown, int target) {
+  char a[tf::kMaxCompactLength], b[tf::kMaxCompactLength];
+  const std::size_t na = tf::FormatCompact(shown, a), nb = tf::FormatCompact(target, b);
+  t.SetText(std::string(a, na).append("/ ").append(b, nb));
+}
+
 }  // namespace
 
 void GameController::SetMissionPanel() {
@@ -55,13 +63,13 @@ void GameController::SetMissionPanel() {
     }
     if (!row) continue;
     const int reward = coins::Times(v, kRewardPerLevel);
-    if (tf::Text* t = FirstText(row->Child(2))) t->SetNumber(reward);
-    if (tf::Text* t = FirstText(row->Child(4))) t->SetNumber(reward);
+    if (tf::Text* t = FirstText(row->Child(2))) t->SetCompactNumber(reward);
+    if (tf::Text* t = FirstText(row->Child(4))) t->SetCompactNumber(reward);
     if (tf::SceneObject* level = row->Child(3))
-      if (auto* t = level->GetComponent<tf::Text>()) t->SetNumber(v, "LVL ");
+      if (auto* t = level->GetComponent<tf::Text>()) t->SetCompactNumber(v, "LVL ");
     if (tf::SceneObject* bar = row->Child(1))
       if (tf::SceneObject* count = bar->Child(3))
-        if (auto* t = count->GetComponent<tf::Text>()) t->SetText(std::to_string(shown) + "/ " + std::to_string(target));
+        if (auto* t = count->GetComponent<tf::Text>()) ShowCount(*t, shown, target);
     if (auto* slider = row->GetComponentInChildren<tf::Slider>(true)) {
       slider->SetMaxValue(static_cast<float>(target));
       slider->SetValue(static_cast<float>(shown));

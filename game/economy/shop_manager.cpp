@@ -51,6 +51,7 @@ void ShopManager::OnCreate() {
 
 void ShopManager::OnFirstFrame() {
   nowOpenCase = 0;
+  SetSelectedCase(0);
   SetBuyButton(0);
   SetUseButton(0);
   SetLockedForLevels();
@@ -82,7 +83,7 @@ void ShopManager::SetLockedForLevels() {
 void ShopManager::SetLevelandCoin() {
   if (tf::Text* t = _levelTxt.Get()) t->SetNumber(level, "Level ");
   coin = coins::ReadCoins(Progress(*this));
-  if (tf::Text* t = _coinTxt.Get()) t->SetNumber(coin);
+  if (tf::Text* t = _coinTxt.Get()) t->SetCompactNumber(coin);
 }
 
 void ShopManager::SetCaseSprite() {
@@ -100,8 +101,23 @@ void ShopManager::SetCaseSprite() {
 void ShopManager::SetBuyButton(int option) {
   if (!ValidCase(option)) return;
   const int price = _openCoins[static_cast<std::size_t>(option)];
-  _buyBtn->SetInteractable(Unlocked(option) && coin >= price && !Owned(option));
-  if (tf::Text* t = _buyBtn->Owner().GetComponentInChildren<tf::Text>(true)) t->SetNumber(price);
+  const bool owned = Owned(option);
+  _buyBtn->SetInteractable(Unlocked(option) && coin >= price && !owned);
+  // An owned gun has no price to show: the button says so instead, without its coin (child 1).
+  if (tf::Text* t = _buyBtn->Owner().GetComponentInChildren<tf::Text>(true)) {
+    if (owned)
+      t->SetText("OWNED");
+    else
+      t->SetCompactNumber(price);
+  }
+  if (tf::SceneObject* icon = _buyBtn->Owner().Child(1)) icon->SetActive(!owned);
+}
+
+void ShopManager::SetSelectedCase(int option) {
+  tf::SceneObject* cases = _caseElements.Get();
+  for (int i = 0; i < kGunCount; ++i)
+    if (tf::SceneObject* c = cases->Child(static_cast<std::size_t>(i)))
+      if (tf::SceneObject* frame = c->Child(3)) frame->SetActive(i == option);
 }
 
 void ShopManager::SetUseButton(int option) {
@@ -119,6 +135,7 @@ void ShopManager::ClickCase(int option) {
     return;
   }
   nowOpenCase = option;
+  SetSelectedCase(option);
   tf::SceneObject* guns = _showGun.Get();
   for (int i = 0; i < kGunCount; ++i)
     if (tf::SceneObject* g = guns->Child(static_cast<std::size_t>(i))) g->SetActive(false);

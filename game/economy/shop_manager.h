@@ -28,7 +28,7 @@ class ShopManager : public tf::Component {
   tf::AssetRef<tf::Sprite> _normalCaseSprite, _isBuyCaseSprite, _isUseCaseSprite;
   tf::Ref<tf::Button> _buyBtn, _useBtn;
   tf::Ref<tf::SceneObject> _showGun;       // the nine gun models as children 0 to 8
-  tf::Ref<tf::SceneObject> _caseElements;  // the nine cases; each case's child 1 is its lock
+  tf::Ref<tf::SceneObject> _caseElements;  // the nine cases; each case's child 1 is its lock, 3 its selection frame
   std::vector<int> _openLevels, _openCoins;
   tf::Ref<tf::AudioSource> _audioSrc;
   tf::AssetRef<tf::AudioClip> _btnClickSound, _buyBtnClickSound, _useBtnClickSound;
@@ -51,6 +51,8 @@ class ShopManager : public tf::Component {
   void SetCaseSprite();
   void SetBuyButton(int option);
   void SetUseButton(int option);
+  // The selection frame (child 3 of a case) shows on the chosen case only.
+  void SetSelectedCase(int option);
 
   // Whether gun i is unlocked by the level; owned (its key is 1).
   bool Unlocked(int i) const;

@@ -25,13 +25,14 @@ constexpr int kDamagePrice = 90;     // coins per current damage level
 void GameController::SetUpgradePanel() {
   tf::ProgressStore& store = Progress(*this);
   const int f = store.Read(keys::kFireRate), d = store.Read(keys::kDamage);
-  if (tf::Text* t = fireRateLvlTxt.Get()) t->SetNumber(f, "Level ");
-  if (tf::Text* t = damageLvlTxt.Get()) t->SetNumber(d, "Level ");
+  // Short forms (1.2K) where the numbers grow past their boxes.
+  if (tf::Text* t = fireRateLvlTxt.Get()) t->SetCompactNumber(f, "Level ");
+  if (tf::Text* t = damageLvlTxt.Get()) t->SetCompactNumber(d, "Level ");
   if (f >= kMaxFireRateLevel)
     if (tf::SceneObject* o = fireRateMaxGo.Get()) o->SetActive(true);
   const int p = coins::Times(f, kFireRatePrice), q = coins::Times(d, kDamagePrice);
-  if (tf::Text* t = fireRateGoldAmount.Get()) t->SetNumber(p);
-  if (tf::Text* t = damageGoldAmount.Get()) t->SetNumber(q);
+  if (tf::Text* t = fireRateGoldAmount.Get()) t->SetCompactNumber(p);
+  if (tf::Text* t = damageGoldAmount.Get()) t->SetCompactNumber(q);
   const int c = coins::ReadCoins(store);
   // Both ways: coins gained on the start screen (a mission claim) light a card the same moment.
   if (tf::Button* b = fireRateBtn.Get()) b->SetInteractable(f < kMaxFireRateLevel && c >= p);

@@ -19,6 +19,9 @@ class Text : public Component {
   Color outlineColor{0, 0, 0, 1};
   float lineSpacing = 1;
   bool touchTarget = false;  // texts let touches through to what is under them unless set
+  // A line wider than the element's rectangle is drawn smaller until it fits (counters and prices
+  // whose numbers grow); others keep their size and may run over.
+  bool shrinkToFit = false;
 
   static void Declare(TypeBuilder<Text>& t);
 
@@ -28,10 +31,16 @@ class Text : public Component {
   // prefix + decimal value + suffix ("Level " 7, 5 "X"), without allocating once the storage has
   // held a text this long; a bare number always fits the string's inline storage.
   void SetNumber(int value, std::string_view prefix = {}, std::string_view suffix = {});
+  // The same in the short form of small boxes (100K, 1.2M).
+  void SetCompactNumber(int value, std::string_view prefix = {}, std::string_view suffix = {});
   void SetColor(const Color& c) { color = c; }
   void SetAlpha(float a) { color.a = a; }
 
   TextStyle Style() const;
+  // The font size it is drawn at in a rectangle this wide: fontSize, or less when it shrinks to fit.
+  float FittedSize(float rectWidth) const;
+  // The screen rectangle the laid-out lines cover in an element's frame (empty without a font).
+  UiRect LaidOutRect(const UiFrame& frame) const;
   // Size of the laid-out text in reference units (0 when the font is missing).
   Vec2 PreferredSize() const;
   void Emit(const UiFrame& frame, float alpha, UiDrawList& out) const;

@@ -97,6 +97,17 @@ void PaintCross(SpritePainter& p) {
           kWhite);
 }
 
+// A sight: ring, four ticks and a dot (aiming, kills), unlike the cross that reads as "close".
+void PaintTarget(SpritePainter& p) {
+  p.Layer([](Vec2 q) {
+    float d = sdf::Union(sdf::Stroke(sdf::Circle(q, 38), 8), sdf::Circle(q, 10));
+    d = sdf::Union(d, sdf::Capsule(q, {0, 24}, {0, 58}, 7));
+    d = sdf::Union(d, sdf::Capsule(q, {0, -24}, {0, -58}, 7));
+    d = sdf::Union(d, sdf::Capsule(q, {24, 0}, {58, 0}, 7));
+    return sdf::Union(d, sdf::Capsule(q, {-24, 0}, {-58, 0}, 7));
+  }, kWhite);
+}
+
 void PaintSlot(SpritePainter& p) {
   const Vec2 h = Half(p) - Vec2(2);
   p.Layer([=](Vec2 q) { return sdf::RoundBox(q, h, 22); }, Color{1, 1, 1, 0.35f});
@@ -163,6 +174,7 @@ const Recipe kRecipes[] = {
     {"arrow", 128, 128, {0, 0, 0, 0}, PaintArrow},
     {"star", 128, 128, {0, 0, 0, 0}, PaintStar},
     {"cross", 128, 128, {0, 0, 0, 0}, PaintCross},
+    {"target", 128, 128, {0, 0, 0, 0}, PaintTarget},
     {"gun", 256, 128, {0, 0, 0, 0}, PaintGun},
     {"gear", 128, 128, {0, 0, 0, 0}, PaintGear},
 };

@@ -186,7 +186,8 @@ TEST_F(MainSceneTest, CollectsSaturateAtTheTopOfTheCoinRange) {
   EXPECT_EQ(Gc().coinAmountCollect, kMax);
   Gc().arrow->transform.SetLocalPosition({0, 82, 0});
   Step();
-  EXPECT_EQ(Gc().doubleCollectTxt->GetText(), std::to_string(kMax));
+  EXPECT_EQ(Gc().DoubleCollectAmount(), kMax);
+  EXPECT_EQ(Gc().doubleCollectTxt->GetText(), "2.1B");  // the short form of the button's box
   Gc().GameWin();
   Gc().GetDoubleCoinReward();
   Step(2);

@@ -7,6 +7,7 @@
 #include "bench/alloc_counter.h"
 #include "platform/core/log.h"
 #include "platform/ui/baked_font.h"
+#include "platform/ui/number_format.h"
 #include "tests/ui/ui_fixture.h"
 
 namespace tf {
@@ -238,6 +239,86 @@ TEST(Text, SetNumberWritesDecimalsWithoutAllocating) {
   }
   EXPECT_EQ(bench::AllocationCount() - before, 0u);
   EXPECT_EQ(fresh->GetText(), "4996000");
+}
+
+TEST(Text, TheShortFormCutsLargeNumbersToAFewCharactersAndReadsBackNoMoreThanWasThere) {
+  struct Case {
+    int value;
+    const char* want;
+  };
+  const Case cases[] = {
+      {0, "0"},           {99999, "99999"},     {100000, "100K"},     {100999, "100K"},  {999999, "999K"},
+      {1000000, "1M"},    {1099999, "1M"},      {1250000, "1.2M"},    {12345678, "12.3M"}, {99999999, "99.9M"},
+      {100000000, "100M"}, {999999999, "999M"}, {1000000000, "1B"},   {INT_MAX, "2.1B"}, {-150000, "-150K"},
+      {INT_MIN, "-2.1B"}, {-99999, "-99999"},
+  };
+  UiFixture f;
+  auto* text = f.world.AddComponent<Text>(*f.world.CreateObject("t"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    text->SetCompactNumber(c.value);
+    EXPECT_EQ(text->GetText(), c.want);
+    EXPECT_LE(text->GetText().size(), kMaxCompactLength);
+    // Read back as a player reads it: never more than the value, and within the last shown digit.
+    if (c.value >= 0) {
+      const long long shown = ParseShownNumber(c.want);
+      EXPECT_LE(shown, c.value);
+      EXPECT_GT(shown * 1.1 + 1, static_cast<double>(c.value));
+    }
+  }
+  text->SetCompactNumber(2500000, "Level ", "!");
+  EXPECT_EQ(text->GetText(), "Level 2.5M!");
+  EXPECT_EQ(ParseShownNumber("Level 2.5M!"), 2500000);
+  EXPECT_EQ(ParseShownNumber("12.3K"), 12300);
+  EXPECT_EQ(ParseShownNumber("2730"), 2730);
+  EXPECT_EQ(ParseShownNumber("MAX"), -1);
+  EXPECT_EQ(ParseShownNumber(""), -1);
+  EXPECT_EQ(ParseShownNumber("99999999999999999999"), 999999999999LL);  // capped, no overflow
+  // The short form allocates no more than the long one.
+  text->SetText("a label longer than any number");
+  const std::size_t before = bench::AllocationCount();
+  for (int i = 0; i < 3000; ++i) text->SetCompactNumber(i * 700001, "Level ");
+  EXPECT_EQ(bench::AllocationCount() - before, 0u);
+}
+
+TEST(Text, AShrinkingTextFitsItsRectangleAndAnOrdinaryOneKeepsItsSize) {
+  test::UiFont();
+  UiFixture f;
+  RectTransform* rt = f.Element(nullptr, "price", {0, 0}, {0, 0}, {0, 0}, {200, 80}, {100, 100});
+  auto* text = f.world.AddComponent<Text>(rt->Owner());
+  text->fontSize = 54;
+  text->alignment = TextAlignment::MiddleRight;
+  auto inkWidth = [&] {
+    const UiDrawList& d = f.Draw();
+    float lo = 1e9f, hi = -1e9f;
+    for (const UiQuad& q : d.quads) {
+      lo = std::min(lo, q.min.x);
+      hi = std::max(hi, q.max.x);
+    }
+    return d.quads.empty() ? 0.0f : hi - lo;
+  };
+  const float screenPerUnit = rt->ScreenRect().Size().x / 200;
+  struct Case {
+    const char* text;
+    bool shrink;
+    bool fits;
+  };
+  for (const Case c : {Case{"2730", true, true}, Case{"2147483647", true, true}, Case{"2147483647", false, false}}) {
+    SCOPED_TRACE(std::string(c.text) + (c.shrink ? " shrinking" : ""));
+    text->text = c.text;
+    text->shrinkToFit = c.shrink;
+    const float width = inkWidth() / screenPerUnit;
+    EXPECT_EQ(width <= 200 + 2, c.fits) << width;
+    // What the layout reports is what is drawn.
+    const UiRect laid = text->LaidOutRect(rt->ScreenFrame());
+    EXPECT_NEAR(laid.Size().x / screenPerUnit, width, 0.15f * text->fontSize);  // side bearings
+    EXPECT_NEAR(laid.max.x, rt->ScreenRect().max.x, 1);  // right-aligned
+  }
+  // A text that fits already is drawn at its own size.
+  text->text = "90";
+  text->shrinkToFit = true;
+  EXPECT_FLOAT_EQ(text->FittedSize(200), 54);
+  EXPECT_LT(text->FittedSize(20), 54);
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 // Sections: attention · taps · the start screen · the end screen · playing · hooks
 #include "tools/autoplay/autoplay_bot.h"
 
-#include <cctype>
 #include <cmath>
 
 #include "game/flow/game_controller.h"
@@ -16,6 +15,7 @@
 #include "platform/services/simulated_ad_network.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/number_format.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "tools/autoplay/play_recorder.h"
@@ -31,17 +31,8 @@ std::uint64_t KeyOf(const tf::Object& o) {
   return (static_cast<std::uint64_t>(o.HandleIndex()) << 32) | o.HandleGeneration();
 }
 
-// The number a text shows (its digits), or -1 when it shows none.
-long NumberShown(const tf::Text* t) {
-  if (!t) return -1;
-  long n = -1;
-  for (const char c : t->GetText()) {
-    if (!std::isdigit(static_cast<unsigned char>(c))) continue;
-    n = (n < 0 ? 0 : n * 10) + (c - '0');
-    if (n > 1'000'000'000) break;
-  }
-  return n;
-}
+// The number a text shows, read as a player reads it ("12.3K" is 12300), or -1 when it shows none.
+long NumberShown(const tf::Text* t) { return t ? static_cast<long>(tf::ParseShownNumber(t->GetText())) : -1; }
 
 tf::Vec2 CentreOf(const tf::Button& b) {
   if (const auto* rect = b.Owner().GetComponent<tf::RectTransform>()) return rect->ScreenRect().Center();

@@ -2,7 +2,7 @@
 
 from builders import comp, event, image, label, look_euler, obj, part, ref, tween, ui
 from guns import GUNS, gun_icon
-from ui_common import BLUE, BOTTOM, EDGE, GOLD, GREEN, ORANGE, SHADE, TOP, TOP_LEFT, WHITE, coin_counter, pill_button
+from ui_common import BLUE, BOTTOM, EDGE, GOLD, GREEN, ORANGE, SHADE, TOP, TOP_LEFT, WHITE, coin_counter, fitted_label, pill_button
 from ui_settings import settings_component
 
 SHOP = "shopManager"
@@ -13,6 +13,7 @@ UNLOCK_LEVELS = [1, 5, 10, 15, 20, 25, 30, 35, 40]
 PRICES = [0, 1500, 3000, 5000, 8000, 12000, 16000, 22000, 30000]
 DISPLAY_SCALE = 4.2  # the guns' own models, grown to fill the stand
 LOCKED_CASE = SHADE
+CASE_BACKDROP = "#1b2a55"
 assert len(GUNS) == len(GUN_NAMES) == len(UNLOCK_LEVELS) == len(PRICES) == 9
 
 
@@ -42,7 +43,7 @@ def stage():
 
 
 def case(k):
-    """Children: 0 the gun's icon, 1 the lock (hidden once unlocked), 2 the name."""
+    """Children: 0 the gun's icon, 1 the lock (hidden once unlocked), 2 the name, 3 the selection frame."""
     col, row = k % 3, k // 3
     x = (col - 1) * 296  # the outer columns end 435 units from the middle: inside a phone's margin
     y = 1000 - row * 250
@@ -61,6 +62,10 @@ def case(k):
         icon,
         lock,
         label("Name", GUN_NAMES[k], 32, (0, -76), box=(250, 44)),
+        # Around the case, on the backdrop: the gun on the stand is this one.
+        ui("Selected", (292, 242), (0, 0), active=False, comps=[
+            image("panel_outline", WHITE, type_="Sliced", touch=False),
+            tween("LocalScale", (1.03, 1.03, 1), 0.5, ease="InOutSine", loops=-1, loop_type="Yoyo")]),
     ])
 
 
@@ -73,7 +78,7 @@ def shop_canvas():
     ])
     buy = pill_button("Buy Button", (420, 150), (-225, 200), GREEN, None, 0, button_id="buyBtn",
                       on_click=[event(SHOP, "BuyBtnClick")], children=[
-                          label("Price", "0", 64, (40, 4), box=(240, 90)),
+                          fitted_label("Price", "0", 64, (40, 4), box=(240, 90)),  # "OWNED" once bought
                           ui("Coin Icon", (76, 76), (-120, 2), comps=[image("coin")]),
                       ])
     use = pill_button("Use Button", (420, 150), (225, 200), BLUE, "USE", 70, button_id="useBtn",
@@ -89,6 +94,9 @@ def shop_canvas():
         back,
         coin_counter("Coin Counter", "shopCoins"),
         label("Level", "Level 1", 48, (0, -300), box=(500, 64), color=GOLD, anchor=TOP, cid="shopLevel"),
+        # Opaque behind the cases, so the stand never shows between them and white cases stand out.
+        ui("Case Backdrop", (890, 770), (0, 365), anchor=BOTTOM, pivot=(0.5, 0),
+           comps=[image("panel", CASE_BACKDROP, type_="Sliced")]),
         ui("Cases", (1000, 800), (0, 0), anchor=(0.5, 0), pivot=(0.5, 0), id="caseElements",
            children=[case(k) for k in range(9)]),
         buy,

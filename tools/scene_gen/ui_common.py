@@ -24,13 +24,29 @@ TOP_RIGHT = (1.0, 1.0)
 TOP_LEFT = (0.0, 1.0)
 
 
+def fitting(text_comp):
+    """A text that draws smaller rather than run out of its box (numbers that grow)."""
+    text_comp["fields"]["shrinkToFit"] = True
+    return text_comp
+
+
+def fitted_label(*args, **kw):
+    """A label whose text draws smaller rather than run out of its box."""
+    o = label(*args, **kw)
+    for c in o["components"]:
+        if c["type"] == "Text":
+            fitting(c)
+    return o
+
+
 def coin_counter(name, text_id, pos=(-EDGE, -60), anchor=TOP_RIGHT):
-    """A dark pill with a coin and the coin total (right-aligned)."""
+    """A dark pill with a coin and the coin total (right-aligned, between the coin and the pill's end)."""
     return ui(name, (290, 100), pos, anchor=anchor, pivot=(1, 1) if anchor == TOP_RIGHT else (0.5, 0.5),
               comps=[image("pill", SHADE, type_="Sliced")], children=[
                   ui("Coin Icon", (88, 88), (8, 0), anchor=(0, 0.5), pivot=(0, 0.5), comps=[image("coin")]),
-                  ui("Amount", (180, 90), (-24, 0), anchor=(1, 0.5), pivot=(1, 0.5),
-                     comps=[text("0", 56, WHITE, align="MiddleRight", outline=True, outline_color=INK, cid=text_id)]),
+                  ui("Amount", (162, 90), (-24, 0), anchor=(1, 0.5), pivot=(1, 0.5),
+                     comps=[fitting(text("0", 56, WHITE, align="MiddleRight", outline=True, outline_color=INK,
+                                         cid=text_id))]),
               ])
 
 

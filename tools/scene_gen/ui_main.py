@@ -8,7 +8,7 @@ stays inside the middle 896 units and EDGE units from the sides: a 390x844 phone
 
 from builders import comp, event, filled, image, label, obj, ref, text, tween, ui
 from ui_common import (BLUE, BOTTOM, CARD, EDGE, GOLD, GREEN, GREY_TEXT, INK, ORANGE, PURPLE, RED, SHADE, TOP,
-                       TOP_LEFT, TOP_RIGHT, WHITE, coin_counter, pill_button, progress_bar)
+                       TOP_LEFT, TOP_RIGHT, WHITE, coin_counter, fitted_label, fitting, pill_button, progress_bar)
 from ui_settings import settings_button, settings_component, settings_window, tap_to_start
 
 CROSSHAIR_POS = (540, 1340)  # reference units from the bottom-left corner: pixels on a 1080x1920 screen
@@ -19,40 +19,44 @@ START_BUTTON_SIZE = (680, 190)
 # ---- before start --------------------------------------------------------------------------------
 
 def upgrade_card(controller_id, key, title, icon_sprite, icon_colour, x, level_id, price_id, max_id, button_id,
-                 buy):
+                 buy, level_width):
     # The card is the button; its look shows on the price pill: green when it can be bought, grey with
     # the price still legible when it cannot, darker while pressed.
     pill_id = button_id + "Pill"
     look = {"transition": "ColorTint", "targetImage": ref(pill_id), "normalColor": GREEN,
             "pressedColor": "#2c9447", "disabledColor": "#a3a9bb", "onClick": [event(controller_id, buy)]}
+    # Rows: icon and title; the level with the MAX badge at its end (the level's box stops short of
+    # it); the price pill with its coin left of the number.
     return ui(title.title().replace(" ", "") + " Upgrade", (420, 300), (x, 205), anchor=BOTTOM, id=key, comps=[
         image("panel", CARD, type_="Sliced"),
         comp("Button", look, id=button_id),
     ], children=[
-        ui("Icon Disc", (108, 108), (22, -24), anchor=TOP_LEFT, pivot=(0, 1), comps=[image("circle", icon_colour)],
-           children=[ui("Icon", (72, 72), (0, 0), comps=[image(icon_sprite, WHITE)])]),
-        label("Title", title, 46, (146, -34), box=(254, 60), color=INK, anchor=TOP_LEFT, pivot=(0, 1),
+        ui("Icon Disc", (100, 100), (20, -20), anchor=TOP_LEFT, pivot=(0, 1), comps=[image("circle", icon_colour)],
+           children=[ui("Icon", (66, 66), (0, 0), comps=[image(icon_sprite, WHITE)])]),
+        label("Title", title, 42, (136, -28), box=(268, 56), color=INK, anchor=TOP_LEFT, pivot=(0, 1),
               align="MiddleLeft", outline=False),
-        ui("Level", (254, 50), (146, -92), anchor=TOP_LEFT, pivot=(0, 1),
-           comps=[text("Level 1", 38, GREY_TEXT, align="MiddleLeft", cid=level_id)]),
-        ui("Price", (370, 100), (0, 26), anchor=BOTTOM, pivot=(0.5, 0),
+        ui("Level", (level_width, 46), (136, -90), anchor=TOP_LEFT, pivot=(0, 1),
+           comps=[fitting(text("Level 1", 36, GREY_TEXT, align="MiddleLeft", cid=level_id))]),
+        ui("Price", (370, 100), (0, 24), anchor=BOTTOM, pivot=(0.5, 0),
            comps=[image("pill", WHITE, type_="Sliced", cid=pill_id)],
            children=[
-               ui("Coin Icon", (74, 74), (-70, 0), comps=[image("coin")]),
-               ui("Amount", (200, 80), (40, 2), comps=[text("130", 54, WHITE, outline=True, outline_color=INK,
-                                                             cid=price_id)]),
+               ui("Coin Icon", (70, 70), (-130, 0), comps=[image("coin")]),
+               ui("Amount", (250, 80), (35, 2), comps=[fitting(text("130", 54, WHITE, outline=True,
+                                                                    outline_color=INK, cid=price_id))]),
            ]),
-        ui("Max Badge", (150, 70), (-18, -18), anchor=TOP_RIGHT, pivot=(1, 1), id=max_id, active=False,
-           comps=[image("pill", RED, type_="Sliced")], children=[label("Caption", "MAX", 40, box=(130, 60))]),
+        ui("Max Badge", (92, 48), (-16, -89), anchor=TOP_RIGHT, pivot=(1, 1), id=max_id, active=False,
+           comps=[image("pill", RED, type_="Sliced")], children=[label("Caption", "MAX", 30, box=(80, 40))]),
     ])
 
 
 def mission_row(controller_id, name, row_id, mode, title, icon, colour, y, target):
     """Children: 0 title, 1 progress bar (its child 3 the count), 2 reward, 3 level, 4 claim button."""
-    count = ui("Count", (300, 56), (0, 1), comps=[text("0/ %d" % target, 38, WHITE, outline=True, outline_color=INK)])
-    bar = progress_bar("Progress", (540, 58), (36, 34), colour, anchor=(0, 0), pivot=(0, 0), slider_id=row_id + "_bar",
+    # The bar ends short of the claim button, which shows at the row's right end.
+    count = ui("Count", (460, 56), (0, 1), comps=[fitting(text("0/ %d" % target, 38, WHITE, outline=True,
+                                                                outline_color=INK))])
+    bar = progress_bar("Progress", (496, 58), (36, 34), colour, anchor=(0, 0), pivot=(0, 0), slider_id=row_id + "_bar",
                        max_value=target, extra_children=[
-                           ui("Shine", (510, 8), (0, 13), comps=[image("bar", "#ffffff40")]),
+                           ui("Shine", (466, 8), (0, 13), comps=[image("bar", "#ffffff40")]),
                            count])
     return ui(name, (820, 260), (0, y), id=row_id, comps=[image("panel", "#eef2fb", type_="Sliced")], children=[
         ui("Title", (440, 70), (150, -30), anchor=TOP_LEFT, pivot=(0, 1), children=[
@@ -62,18 +66,19 @@ def mission_row(controller_id, name, row_id, mode, title, icon, colour, y, targe
         ui("Reward", (220, 70), (-24, -34), anchor=TOP_RIGHT, pivot=(1, 1), children=[
             ui("Coin Icon", (64, 64), (0, 0), anchor=(0, 0.5), pivot=(0, 0.5), comps=[image("coin")]),
             ui("Amount", (150, 64), (0, 0), anchor=(1, 0.5), pivot=(1, 0.5),
-               comps=[text("1000", 46, ORANGE, align="MiddleRight")]),
+               comps=[fitting(text("1000", 46, ORANGE, align="MiddleRight"))]),
         ]),
         ui("Level", (200, 46), (152, -96), anchor=TOP_LEFT, pivot=(0, 1),
-           comps=[text("LVL 1", 36, GREY_TEXT, align="MiddleLeft")]),
-        ui("Claim", (250, 100), (-24, 28), anchor=(1, 0), pivot=(1, 0), active=False,
+           comps=[fitting(text("LVL 1", 36, GREY_TEXT, align="MiddleLeft"))]),
+        ui("Claim", (236, 100), (-24, 28), anchor=(1, 0), pivot=(1, 0), active=False,
            comps=[image("pill", GREEN, type_="Sliced"),
                   comp("Button", {"transition": "ColorTint",
                                   "onClick": [event(controller_id, "GetRewardFromMission", mode)]}),
                   tween("LocalScale", (1.08, 1.08, 1), 0.5, ease="InOutSine", loops=-1, loop_type="Yoyo",
                         id="missionAnimation", autoplay=False)], children=[
-               ui("Coin Icon", (56, 56), (-78, 0), comps=[image("coin")]),
-               ui("Amount", (140, 60), (30, 0), comps=[text("1000", 42, WHITE, outline=True, outline_color="#1d6b30")]),
+               ui("Coin Icon", (56, 56), (-74, 0), comps=[image("coin")]),
+               ui("Amount", (136, 60), (30, 0), comps=[fitting(text("1000", 42, WHITE, outline=True,
+                                                                     outline_color="#1d6b30"))]),
            ]),
         ui("Icon Disc", (104, 104), (28, -24), anchor=TOP_LEFT, pivot=(0, 1), comps=[image("circle", colour)],
            children=[ui("Icon", (66, 66), (0, 0), comps=[image(icon, WHITE)])]),
@@ -87,7 +92,7 @@ def mission_panel(controller_id):
         ui("Close", (110, 110), (-28, -30), anchor=TOP_RIGHT, pivot=(1, 1),
            comps=[image("circle", RED), comp("Button", {"onClick": [event(controller_id, "CloseMissionPanel")]})],
            children=[ui("Icon", (60, 60), (0, 0), comps=[image("cross", WHITE)])]),
-        mission_row(controller_id, "Killer", "killer", "killer", "KILL ENEMIES", "cross", RED, 240, 100),
+        mission_row(controller_id, "Killer", "killer", "killer", "KILL ENEMIES", "target", RED, 240, 100),
         mission_row(controller_id, "Shooter", "shooter", "shooter", "HEAD SHOTS", "ring", ORANGE, -40, 50),
         mission_row(controller_id, "Winner", "winner", "winner", "WIN LEVELS", "star", BLUE, -320, 5),
     ])
@@ -134,16 +139,16 @@ def before_start(controller_id):
     ]
     return filled("Before Start", id="beforeStart", children=[
         tap_to_start(controller_id),
-        label("Level Label", "LEVEL 1", 104, (0, -300), box=(800, 140), anchor=TOP, cid="levelTxt0"),
+        fitted_label("Level Label", "LEVEL 1", 104, (0, -300), box=(800, 140), anchor=TOP, cid="levelTxt0"),
         coin_counter("Coin Counter", "totalCoin0"),
         settings_button((-(EDGE + 22), -210)),
     ] + side_buttons + [
         hint,
         start,
         upgrade_card(controller_id, "fireRateCard", "FIRE RATE", "arrow", ORANGE, -222, "fireRateLvlTxt",
-                     "fireRateGoldAmount", "fireRateMaxGo", "fireRateBtn", "FireRateBuy"),
+                     "fireRateGoldAmount", "fireRateMaxGo", "fireRateBtn", "FireRateBuy", 172),
         upgrade_card(controller_id, "damageCard", "DAMAGE", "star", RED, 222, "damageLvlTxt", "damageGoldAmount",
-                     "damageMaxGo", "damageBtn", "FirePowerBuy"),
+                     "damageMaxGo", "damageBtn", "FirePowerBuy", 264),
         mission_panel(controller_id),
         settings_window(controller_id),
     ])
@@ -155,8 +160,9 @@ def in_game():
     goal = ui("Goal", (96, 96), (0, 0), anchor=(1, 0.5), comps=[image("circle", WHITE)],
               children=[ui("Icon", (60, 60), (0, 2), comps=[image("star", GOLD)])])
     badge = ui("Level Badge", (124, 124), (0, 0), anchor=(0, 0.5), comps=[image("circle", ORANGE)],
-               children=[ui("Number", (110, 90), (0, 2), comps=[text("1", 60, WHITE, outline=True, outline_color=INK,
-                                                                      cid="sliderLevelTxt")])])
+               children=[ui("Number", (110, 90), (0, 2), comps=[fitting(text("1", 60, WHITE, outline=True,
+                                                                              outline_color=INK,
+                                                                              cid="sliderLevelTxt"))])])
     bar = progress_bar("Level Progress", (560, 42), (0, -230), GOLD, anchor=TOP, slider_id="sliderLevel",
                        extra_comps=[comp("CanvasGroup", {"alpha": 1, "blocksTouches": False})],
                        extra_children=[goal, badge])
@@ -246,22 +252,29 @@ def game_win(controller_id):
            comps=[text("5X", 72, GOLD, outline=True, outline_color="#1d6b30", cid="labelCollectCoinTxt")]),
         ui("Amount", (360, 120), (30, 4), children=[
             ui("Coin Icon", (90, 90), (-110, 0), comps=[image("coin")]),
-            ui("Value", (240, 100), (60, 0), comps=[text("750", 72, WHITE, outline=True, outline_color="#1d6b30",
-                                                         align="MiddleLeft", cid="doubleCollectTxt")]),
+            ui("Value", (240, 100), (60, 0), comps=[fitting(text("750", 72, WHITE, outline=True,
+                                                                 outline_color="#1d6b30", align="MiddleLeft",
+                                                                 cid="doubleCollectTxt"))]),
         ]),
+        # Child 0 the play mark of a ready ad, child 1 the spinner shown while the ad still loads.
         ui("Ad Badge", (96, 96), (-40, 0), anchor=(1, 0.5), pivot=(1, 0.5), comps=[image("circle", WHITE)],
-           children=[ui("Play", (48, 48), (4, 0), rot=(0, 0, -90), comps=[image("arrow", GREEN)])]),
+           children=[ui("Play", (48, 48), (4, 0), rot=(0, 0, -90), comps=[image("arrow", GREEN)]),
+                     ui("Loading", (70, 70), (0, 0), active=False, comps=[
+                         comp("Image", {"sprite": "ring", "color": GREEN, "type": "Filled", "fillMethod": "Radial",
+                                        "fillAmount": 0.7}),
+                         tween("LocalEuler", (0, 0, -360), 0.9, ease="Linear", loops=-1, relative=True)])]),
     ])
+    # Solid like every button that works; greyed only while it cannot be pressed.
     default = ui("Default Collect", (520, 120), (0, 375), anchor=BOTTOM, comps=[
-        image("pill", "#ffffff30", type_="Sliced"),
+        image("pill", BLUE, type_="Sliced"),
         comp("Button", {"transition": "ColorTint", "onClick": [event(controller_id, "CoinDefaultBtnClick")]},
              id="coinDefaultBtn"),
     ], children=[
-        label("Label", "COLLECT", 46, (-110, 2), box=(220, 70)),
+        fitted_label("Label", "COLLECT", 46, (-110, 2), box=(220, 70)),
         ui("Amount", (220, 90), (110, 2), children=[
             ui("Coin Icon", (64, 64), (-60, 0), comps=[image("coin")]),
-            ui("Value", (140, 80), (40, 0), comps=[text("150", 50, WHITE, outline=True, outline_color=INK,
-                                                        align="MiddleLeft", cid="defaultCollectTxt")]),
+            ui("Value", (140, 80), (40, 0), comps=[fitting(text("150", 50, WHITE, outline=True, outline_color=INK,
+                                                                align="MiddleLeft", cid="defaultCollectTxt"))]),
         ]),
     ])
     shop = pill_button("Go To Shop", (520, 120), (0, 205), BLUE, "NEW GUN! SHOP", 50, active=False,
@@ -279,7 +292,7 @@ def game_win(controller_id):
         gun_track(),          # 3
         obj("Collect", children=[double, default, shop]),  # 4
         stars,                # 5
-        label("Level Label", "LEVEL 1", 64, (0, -175), box=(600, 90), color=WHITE, anchor=TOP, cid="levelTxt1"),
+        fitted_label("Level Label", "LEVEL 1", 64, (0, -175), box=(600, 90), color=WHITE, anchor=TOP, cid="levelTxt1"),
         coin_counter("Coin Counter", "totalCoin1"),
         coins,
     ])
