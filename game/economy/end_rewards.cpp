@@ -106,6 +106,10 @@ int GameController::RouletteMultiplierAt(float x) {
 }
 
 void GameController::GameWinRoulette() {
+  // From the moment the end screen is up, an ad on its way shows a spinner on the multiplied collect
+  // until it can be watched; one that did not come shows none.
+  if (levelEnded_)
+    if (tf::Button* b = doubleCollectCoinBtn.Get()) ShowAdLoading(*b, !collectStarted_ && AdsManager::RewardedLoading());
   // Once the end screen has offered the multiplied collect, the button follows the ad's readiness.
   if (doubleCollectOpened_) OpenDoubleCollectBtn();
   if (isClick) return;
@@ -135,11 +139,7 @@ void GameController::OpenDoubleCollectBtn() {
   // A collect that would show no ad is greyed, not a button that does nothing; an ad that loads
   // while the screen is up lights it, and one that is shown or gone greys it again.
   doubleCollectOpened_ = true;
-  tf::Button* b = doubleCollectCoinBtn.Get();
-  if (!b) return;
-  // An ad on its way shows a spinner until it can be watched; one that did not come shows none.
-  ShowAdLoading(*b, !collectStarted_ && AdsManager::RewardedLoading());
-  if (!collectStarted_) b->SetInteractable(RewardedAdReady());
+  if (tf::Button* b = doubleCollectCoinBtn.Get(); b && !collectStarted_) b->SetInteractable(RewardedAdReady());
 }
 
 void GameController::OpenDefaultCollecBtn() {

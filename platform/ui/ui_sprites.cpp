@@ -108,6 +108,13 @@ void PaintTarget(SpritePainter& p) {
   }, kWhite);
 }
 
+// Three quarters of a ring: turned, it reads as "on its way".
+void PaintSpinner(SpritePainter& p) {
+  const float r = Half(p).x - 12;
+  p.Layer([=](Vec2 q) { return sdf::Subtract(sdf::Stroke(sdf::Circle(q, r), 16), sdf::RoundBox(q - Vec2(40, 40), Vec2(40, 40), 0)); },
+          kWhite);
+}
+
 void PaintSlot(SpritePainter& p) {
   const Vec2 h = Half(p) - Vec2(2);
   p.Layer([=](Vec2 q) { return sdf::RoundBox(q, h, 22); }, Color{1, 1, 1, 0.35f});
@@ -175,6 +182,7 @@ const Recipe kRecipes[] = {
     {"star", 128, 128, {0, 0, 0, 0}, PaintStar},
     {"cross", 128, 128, {0, 0, 0, 0}, PaintCross},
     {"target", 128, 128, {0, 0, 0, 0}, PaintTarget},
+    {"spinner", 128, 128, {0, 0, 0, 0}, PaintSpinner},
     {"gun", 256, 128, {0, 0, 0, 0}, PaintGun},
     {"gear", 128, 128, {0, 0, 0, 0}, PaintGear},
 };

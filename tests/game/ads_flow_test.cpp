@@ -30,6 +30,13 @@ class AdsFlowTest : public test::AdsSceneTest {
   void TapDouble() { Tap(Gc().doubleCollectCoinBtn.Get()); }
   void TapBase() { Tap(Gc().coinDefaultBtn.Get()); }
   bool DoubleOffered() { return Gc().doubleCollectCoinBtn->IsInteractable(); }
+  // The multiplied collect's ad badge shows its spinner instead of its play mark.
+  bool Spinning() {
+    tf::SceneObject* badge = Gc().doubleCollectCoinBtn->Owner().Child(2);
+    const bool spinner = badge->Child(1)->ActiveInHierarchy(), play = badge->Child(0)->ActiveInHierarchy();
+    EXPECT_NE(spinner, play) << "the badge shows one mark";
+    return spinner;
+  }
 
   // The level starts, ends at once (won or lost), and the end screen pops in: after the roulette's
   // pop-in the scene itself opens the collects.
@@ -163,6 +170,7 @@ TEST_F(AdsFlowTest, TheMultipliedCollectLightsUpWhenAnAdIsReadyAndGreysWhenItIsG
   EndLevel(true);
   ASSERT_FALSE(AdsManager::RewardedReady());
   EXPECT_FALSE(DoubleOffered());
+  EXPECT_TRUE(Spinning());
   TapDouble();
   EXPECT_EQ(Rec().Shows(AdKind::Rewarded), 0);
   EXPECT_EQ(Rec().Requests(AdKind::Rewarded), 1) << "a greyed press restarts no load";
@@ -170,6 +178,7 @@ TEST_F(AdsFlowTest, TheMultipliedCollectLightsUpWhenAnAdIsReadyAndGreysWhenItIsG
   StepSeconds(1.2);  // the ad arrives while the screen is up
   ASSERT_TRUE(AdsManager::RewardedReady());
   EXPECT_TRUE(DoubleOffered());
+  EXPECT_FALSE(Spinning());
 
   // Shown and closed early: the next ad is still loading, so the collect greys until it is ready.
   TapDouble();
@@ -178,17 +187,29 @@ TEST_F(AdsFlowTest, TheMultipliedCollectLightsUpWhenAnAdIsReadyAndGreysWhenItIsG
   ASSERT_EQ(Rec().Count(AdEvent::Closed, AdKind::Rewarded), 1);
   EXPECT_FALSE(AdsManager::RewardedReady());
   EXPECT_FALSE(DoubleOffered());
+  EXPECT_TRUE(Spinning());
   EXPECT_TRUE(Gc().coinDefaultBtn->IsInteractable());
   StepSeconds(1.6);
   EXPECT_TRUE(AdsManager::RewardedReady());
   EXPECT_TRUE(DoubleOffered());
+  EXPECT_FALSE(Spinning());
 
   // Once the base collect is taken, a ready ad no longer lights it up.
   TapBase();
   EXPECT_TRUE(Gc().CollectStarted());
   Step(10);
   EXPECT_FALSE(DoubleOffered());
+  EXPECT_FALSE(Spinning());
   EXPECT_EQ(Rec().Paid(), 0);
+}
+
+TEST_F(AdsFlowTest, AnAdThatWillNotComeShowsNoSpinner) {
+  LoadWithAds("fill=0,delay=0.5", {{"level", 3}});
+  EndLevel(true);
+  StepSeconds(1);
+  EXPECT_FALSE(AdsManager::RewardedReady());
+  EXPECT_FALSE(DoubleOffered());
+  EXPECT_FALSE(Spinning());
 }
 
 // ---- rewards that come late or twice --------------------------------------------------------------

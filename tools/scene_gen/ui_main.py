@@ -260,8 +260,7 @@ def game_win(controller_id):
         ui("Ad Badge", (96, 96), (-40, 0), anchor=(1, 0.5), pivot=(1, 0.5), comps=[image("circle", WHITE)],
            children=[ui("Play", (48, 48), (4, 0), rot=(0, 0, -90), comps=[image("arrow", GREEN)]),
                      ui("Loading", (70, 70), (0, 0), active=False, comps=[
-                         comp("Image", {"sprite": "ring", "color": GREEN, "type": "Filled", "fillMethod": "Radial",
-                                        "fillAmount": 0.7}),
+                         image("spinner", GREEN),
                          tween("LocalEuler", (0, 0, -360), 0.9, ease="Linear", loops=-1, relative=True)])]),
     ])
     # Solid like every button that works; greyed only while it cannot be pressed.
