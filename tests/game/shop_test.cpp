@@ -8,6 +8,7 @@
 #include "platform/core/log.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "tests/game/game_fixture.h"
 
@@ -96,6 +97,68 @@ TEST_F(ShopTest, CoinsExactlyEqualToThePriceBuyTheGunWhichThenEquips) {
   EXPECT_EQ(CaseSprite(1), "case_equipped");
   EXPECT_EQ(CaseSprite(0), "case_owned");
   EXPECT_FALSE(CanUse());
+}
+
+TEST_F(ShopTest, TheFrameFollowsTheTappedCaseAndAnOwnedGunShowsOwnedInsteadOfAPrice) {
+  OpenShop({{"level", 12}, {"coin", 5000}});
+  auto framed = [&] {
+    std::vector<int> out;
+    for (int i = 0; i < 9; ++i)
+      if (Case(i)->Child(3)->ActiveInHierarchy()) out.push_back(i);
+    return out;
+  };
+  tf::SceneObject* coinIcon = Shop()._buyBtn->Owner().Child(1);
+  EXPECT_EQ(framed(), std::vector<int>{0});
+  EXPECT_EQ(Price(), "OWNED");  // the pistol, owned from the start
+  EXPECT_FALSE(coinIcon->ActiveSelf());
+  // A finger on the revolver's case, as a player taps it.
+  const tf::Vec2 at = Case(1)->GetComponent<tf::RectTransform>()->ScreenRect().Center();
+  In().FingerDown(0, at.x, at.y);
+  Step();
+  In().FingerUp(0, at.x, at.y);
+  Step();
+  ASSERT_EQ(Shop().nowOpenCase, 1);
+  EXPECT_EQ(framed(), std::vector<int>{1});
+  EXPECT_EQ(Price(), "1500");
+  EXPECT_TRUE(coinIcon->ActiveSelf());
+  Shop()._buyBtn->Click();
+  ASSERT_EQ(Store().Read("gunBuy_01"), 1);
+  EXPECT_EQ(Price(), "OWNED");  // just bought: no price any more
+  EXPECT_FALSE(coinIcon->ActiveSelf());
+  Select(2);
+  EXPECT_EQ(framed(), std::vector<int>{2});
+  EXPECT_EQ(Price(), "3000");
+}
+
+TEST_F(ShopTest, UnlockedCasesStandOutOnAnOpaqueBackdropThatFillsEveryGap) {
+  OpenShop({{"level", 12}});
+  tf::SceneObject* backdrop = nullptr;
+  for (tf::SceneObject* r : W().Roots())
+    r->ForEachInTree(true, [&](const tf::SceneObject& o) {
+      if (o.Name() == "Case Backdrop") backdrop = const_cast<tf::SceneObject*>(&o);
+    });
+  ASSERT_NE(backdrop, nullptr);
+  // Drawn before the cases, opaque, and around all nine of them: the stand cannot show between.
+  tf::SceneObject* canvas = backdrop->Parent();
+  ASSERT_EQ(canvas, Shop()._caseElements->Parent());
+  auto place = [&](const tf::SceneObject* o) {
+    for (std::size_t i = 0; i < canvas->ChildCount(); ++i)
+      if (canvas->Child(i) == o) return static_cast<int>(i);
+    return -1;
+  };
+  EXPECT_LT(place(backdrop), place(Shop()._caseElements.Get()));
+  const tf::Color under = backdrop->GetComponent<tf::Image>()->color;
+  EXPECT_EQ(under.a, 1.0f);
+  const tf::UiRect around = backdrop->GetComponent<tf::RectTransform>()->ScreenRect();
+  auto luminance = [](const tf::Color& c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; };
+  for (int i = 0; i < 9; ++i) {
+    const tf::UiRect r = Case(i)->GetComponent<tf::RectTransform>()->ScreenRect();
+    EXPECT_TRUE(r.min.x > around.min.x && r.max.x < around.max.x && r.min.y > around.min.y && r.max.y < around.max.y) << i;
+    // An unlocked case is far lighter than what it lies on.
+    if (!Locked(i)) {
+      EXPECT_GT(luminance(Case(i)->GetComponent<tf::Image>()->color) - luminance(under), 0.6f) << i;
+    }
+  }
 }
 
 TEST_F(ShopTest, BuyingAnOwnedOrUnaffordableGunOrEquippingAnUnownedOneChangesNothing) {
