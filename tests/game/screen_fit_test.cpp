@@ -150,6 +150,28 @@ TEST_P(ScreenFit, TheStartScreenAndMissionsHoldTheirLargestNumbers) {
   EXPECT_EQ(gc.damageLvlTxt->GetText(), "Level 2.1B");
 }
 
+TEST_P(ScreenFit, AClaimButtonLeavesItsProgressBarInSightAndTheKillIconIsNoCross) {
+  Start("MainScene", kLargest);
+  GameController& gc = *GameController::instance;
+  gc.OpenMissionPanel();
+  Step(2);
+  for (tf::SceneObject* row : {gc._killer.Get(), gc._shooter.Get(), gc._winner.Get()}) {
+    SCOPED_TRACE(row->Path());
+    tf::SceneObject* claim = row->Child(4);
+    ASSERT_TRUE(claim->ActiveInHierarchy());
+    // Its pulse included: the claim button at its largest.
+    claim->transform.SetLocalScale(tf::Vec3(1.08f, 1.08f, 1));
+    const tf::UiRect bar = row->Child(1)->GetComponent<tf::RectTransform>()->ScreenRect();
+    EXPECT_FALSE(Overlap(claim->GetComponent<tf::RectTransform>()->ScreenRect(), bar));
+  }
+  // The row's icon disc is its last child; a cross reads as "close" or "wrong".
+  tf::SceneObject* killer = gc._killer.Get();
+  const tf::Image* icon = killer->Child(killer->ChildCount() - 1)->Child(0)->GetComponent<tf::Image>();
+  ASSERT_NE(icon, nullptr);
+  ASSERT_TRUE(icon->sprite);
+  EXPECT_NE(icon->sprite->name, "cross");
+}
+
 TEST_P(ScreenFit, TheEndScreenHoldsItsLargestReward) {
   Start("MainScene", kLargest);
   GameController& gc = *GameController::instance;
