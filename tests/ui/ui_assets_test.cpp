@@ -40,7 +40,7 @@ TEST(UiAssets, SpritesArePaintedIntoSeparatePlacesOfOneAtlas) {
   EXPECT_GT(atlas.version, 0u);
   ASSERT_EQ(atlas.pixels.size(), static_cast<std::size_t>(atlas.width) * atlas.height * 4);
   const char* names[] = {"panel", "panel_small", "panel_outline", "pill", "bar", "circle", "ring", "coin",
-                         "lock", "check", "slot", "arrow", "star", "cross", "gun"};
+                         "lock", "check", "slot", "arrow", "star", "cross", "gun", "target", "spinner"};
   for (const char* n : names) EXPECT_NE(assets.FindSprite(n), nullptr) << n;
   EXPECT_EQ(assets.FindSprite("nothing"), nullptr);
   const auto& all = assets.Sprites();
@@ -68,6 +68,17 @@ TEST(UiAssets, SpritesArePaintedIntoSeparatePlacesOfOneAtlas) {
   const Sprite& arrow = *assets.FindSprite("arrow");
   EXPECT_GT(AlphaAt(atlas, arrow, 0.5f, 0.15f), 0.9f);
   EXPECT_EQ(AlphaAt(atlas, arrow, 0.1f, 0.9f), 0);
+  // The spinner is a ring open at its top-right quarter, so that turning it shows; the sight has
+  // its ticks on the axes and clear diagonals, unlike the cross.
+  const Sprite& spinner = *assets.FindSprite("spinner");
+  EXPECT_EQ(AlphaAt(atlas, spinner, 0.5f, 0.5f), 0);
+  for (const auto& [fx, fy] : {std::pair{0.22f, 0.22f}, std::pair{0.22f, 0.78f}, std::pair{0.78f, 0.78f}})
+    EXPECT_GT(AlphaAt(atlas, spinner, fx, fy), 0.9f) << fx << " " << fy;
+  EXPECT_EQ(AlphaAt(atlas, spinner, 0.78f, 0.22f), 0);
+  const Sprite& target = *assets.FindSprite("target");
+  EXPECT_GT(AlphaAt(atlas, target, 0.5f, 0.5f), 0.9f);
+  EXPECT_GT(AlphaAt(atlas, target, 0.5f, 0.1f), 0.9f);
+  EXPECT_EQ(AlphaAt(atlas, target, 0.12f, 0.12f), 0);
 }
 
 TEST(UiAssets, ListsEverySpriteForTheContentLoader) {
