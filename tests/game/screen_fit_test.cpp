@@ -172,18 +172,21 @@ TEST_P(ScreenFit, AClaimButtonLeavesItsProgressBarInSightAndTheKillIconIsNoCross
   EXPECT_NE(icon->sprite->name, "cross");
 }
 
-TEST_P(ScreenFit, TheEndScreenHoldsItsLargestReward) {
-  Start("MainScene", kLargest);
-  GameController& gc = *GameController::instance;
-  gc.StartGame();
-  Step(1);
-  gc.GameWin();
-  Step(90);
-  ASSERT_TRUE(gc._gameWinPanel->ActiveInHierarchy());
-  EXPECT_EQ(gc.doubleCollectTxt->GetText(), "2.1B");
-  ExpectFits(&gc.doubleCollectCoinBtn->Owner());
-  ExpectFits(&gc.coinDefaultBtn->Owner());
-  ExpectFits(gc._totalCoinAmount[1]->Owner().Parent());
+TEST_P(ScreenFit, TheEndScreensHoldTheirLargestRewards) {
+  for (const bool won : {true, false}) {
+    SCOPED_TRACE(won ? "won" : "lost");
+    Start("MainScene", kLargest);
+    GameController& gc = *GameController::instance;
+    gc.StartGame();
+    Step(1);
+    won ? gc.GameWin() : gc.GameOver();
+    Step(90);
+    ASSERT_TRUE(gc._gameWinPanel->ActiveInHierarchy());
+    EXPECT_EQ(gc.doubleCollectTxt->GetText(), "2.1B");
+    ExpectFits(&gc.doubleCollectCoinBtn->Owner());
+    ExpectFits(&gc.coinDefaultBtn->Owner());
+    ExpectFits(gc._totalCoinAmount[1]->Owner().Parent());
+  }
 }
 
 TEST_P(ScreenFit, TheShopHoldsItsLargestNumbersOwnedOrForSale) {
