@@ -166,6 +166,7 @@ TEST_F(MainSceneTest, ACompletedMissionPaysOnceAndMovesToItsNextLevel) {
   EXPECT_EQ(Store().Read("killerMission"), 0);
   EXPECT_EQ(Progress(killer), "0/ 200");
   EXPECT_EQ(Reward(killer), "2000");
+  EXPECT_EQ(killer->Child(4)->GetComponentInChildren<tf::Text>(true)->GetText(), "2000");  // what the next claim pays
   EXPECT_EQ(Level(killer), "LVL 2");
   EXPECT_FALSE(ClaimShown(killer));
   // A second claim of the same mission pays nothing: its counter starts again from zero.
@@ -200,6 +201,13 @@ TEST_F(MainSceneTest, CoinsClaimedOnTheStartScreenLightTheCardsTheyPayForAtOnce)
   Gc().FireRateBuy();
   EXPECT_EQ(Store().Read("coin"), 70);
   EXPECT_FALSE(Gc().fireRateBtn->IsInteractable());
+  // A total exactly at a price lights that card; one coin less does not.
+  const int damagePrice = 90 * Store().Read("damage");
+  for (const int total : {damagePrice, damagePrice - 1}) {
+    Store().Write("coin", total);
+    Gc().SetTotalCoin();
+    EXPECT_EQ(Gc().damageBtn->IsInteractable(), total == damagePrice) << total;
+  }
   // At the top fire-rate level no total lights its card.
   Store().Write("fireRate", 21);
   Store().Write("coin", 1000000);
