@@ -195,8 +195,8 @@ mergeInto(LibraryManager.library, {
     el.style.display = 'flex';
   },
 
-  // A notice over the top of the game that does not stop it (a save that failed): it takes no
-  // touches and goes after a while. Each notice the page shows is kept in window.twofold.notices.
+  // A notice over the game that does not stop it (a save that failed): it takes no touches and
+  // goes after a while. Each notice the page shows is kept in window.twofold.notices.
   tf_web_page_notice: function (text) {
     var page = window.twofold;
     var message = UTF8ToString(text);

@@ -3,21 +3,18 @@ slow and idle connections, and the folders it will not serve at all.
 
 Sections: a site with its traps; what goes out; connections that never finish; start-up.
 """
-import importlib.util
 import os
+import re
+import shutil
 import socket
 import subprocess
 import sys
 import tempfile
-import threading
 import time
 import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SERVE_PY = os.path.join(HERE, "..", "..", "web", "serve.py")
-_spec = importlib.util.spec_from_file_location("serve", SERVE_PY)
-serve = importlib.util.module_from_spec(_spec)
-_spec.loader.exec_module(serve)
 
 
 # ---- a site with its traps ----------------------------------------------------------------------
@@ -43,21 +40,31 @@ def make_site(base):
 
 
 class Served:
-    """make_server on a free port, serving from a thread until stop()."""
+    """web/serve.py on a free port of 127.0.0.1, as scripts/web starts it, until stop()."""
 
-    def __init__(self, root, **options):
-        self.server = serve.make_server(root, "127.0.0.1", 0, quiet=True, **options)
-        self.port = self.server.server_address[1]
-        self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
-        self.thread.start()
+    def __init__(self, root, *flags):
+        self.process = subprocess.Popen([sys.executable, SERVE_PY, "--root", root, "--port", "0", "--quiet", *flags],
+                                        stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        line = self.process.stdout.readline()
+        match = re.search(r"at http://127\.0\.0\.1:(\d+)/", line)
+        if not match:
+            self.process.kill()
+            raise AssertionError(f"serve.py did not start: {line}{self.process.stderr.read()}")
+        self.port = int(match.group(1))
 
     def stop(self):
-        self.server.shutdown()
-        self.server.server_close()
+        """Ends the server; what it wrote on standard error."""
+        if self.process.returncode is None:
+            self.process.terminate()
+        _, errors = self.process.communicate(timeout=10)
+        return errors
+
+    def threads(self):
+        with open(f"/proc/{self.process.pid}/status") as f:
+            return int(re.search(r"^Threads:\s+(\d+)", f.read(), re.M).group(1))
 
     def connect(self):
-        s = socket.create_connection(("127.0.0.1", self.port), timeout=5)
-        return s
+        return socket.create_connection(("127.0.0.1", self.port), timeout=5)
 
     def ask(self, raw):
         """Sends `raw` bytes; the status code and the body of the answer (the server closes or
@@ -86,16 +93,16 @@ class Served:
 
 
 class SiteCase(unittest.TestCase):
-    options = {}
+    flags = ()
 
     def setUp(self):
         self.base = tempfile.mkdtemp(prefix="twofold-serve-")
         self.site = make_site(self.base)
-        self.served = Served(self.site, **self.options)
+        self.served = Served(self.site, *self.flags)
 
     def tearDown(self):
         self.served.stop()
-        subprocess.run(["rm", "-rf", self.base], check=False)
+        shutil.rmtree(self.base, ignore_errors=True)
 
 
 # ---- what goes out ------------------------------------------------------------------------------
@@ -144,16 +151,13 @@ class WhatGoesOut(SiteCase):
             with self.subTest(raw=raw):
                 self.assertEqual(self.served.ask(raw)[0], 400)
         self.assertEqual(self.served.get(b"/app.js")[0], 200)
+        self.assertNotIn("Traceback", self.served.stop())
 
 
 # ---- connections that never finish --------------------------------------------------------------
 
-def server_threads():
-    return threading.active_count()
-
-
 class ConnectionsThatNeverFinish(SiteCase):
-    options = {"timeout": 1.0}
+    flags = ("--timeout", "1")
 
     def wait_closed(self, s, within):
         """True when the server closes `s` (after any answer) within `within` seconds."""
@@ -168,7 +172,7 @@ class ConnectionsThatNeverFinish(SiteCase):
             return True
 
     def test_a_thousand_half_sent_requests_hold_few_threads_and_are_closed(self):
-        before = server_threads()
+        before = self.served.threads()
         sockets = []
         try:
             for _ in range(1000):
@@ -176,7 +180,7 @@ class ConnectionsThatNeverFinish(SiteCase):
                 s.sendall(b"GET /index.html HTTP/1.1\r\nHost: x\r\n")  # the blank line never comes
                 sockets.append(s)
             time.sleep(0.3)
-            self.assertLessEqual(server_threads() - before, serve.MAX_CONNECTIONS)
+            self.assertLessEqual(self.served.threads() - before, 200)  # the cap, 128, and not the 1,000
             deadline = time.monotonic() + 5
             open_left = [s for s in sockets if not self.wait_closed(s, max(0.01, deadline - time.monotonic()))]
             self.assertEqual(len(open_left), 0, f"{len(open_left)} of 1000 connections still open")
