@@ -16,6 +16,7 @@ import gzip
 import http.server
 import io
 import os
+import socket
 import stat
 import sys
 import threading
@@ -236,6 +237,8 @@ class PageServer(http.server.ThreadingHTTPServer):
     request_queue_size = 128  # connections the system keeps waiting while one is accepted
 
     def __init__(self, address, handler, max_connections=MAX_CONNECTIONS):
+        if ":" in address[0]:
+            self.address_family = socket.AF_INET6  # --host ::1, or a phone's way in over IPv6
         super().__init__(address, handler)
         self._slots = threading.BoundedSemaphore(max_connections)
 

@@ -42,11 +42,13 @@ def make_site(base):
 class Served:
     """web/serve.py on a free port of 127.0.0.1, as scripts/web starts it, until stop()."""
 
-    def __init__(self, root, *flags):
-        self.process = subprocess.Popen([sys.executable, SERVE_PY, "--root", root, "--port", "0", "--quiet", *flags],
-                                        stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    def __init__(self, root, *flags, host="127.0.0.1"):
+        self.host = host
+        self.process = subprocess.Popen(
+            [sys.executable, SERVE_PY, "--root", root, "--host", host, "--port", "0", "--quiet", *flags],
+            stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
         line = self.process.stdout.readline()
-        match = re.search(r"at http://127\.0\.0\.1:(\d+)/", line)
+        match = re.search(r"at http://(?:127\.0\.0\.1|\[::1\]):(\d+)/", line)
         if not match:
             self.process.kill()
             raise AssertionError(f"serve.py did not start: {line}{self.process.stderr.read()}")
@@ -64,7 +66,7 @@ class Served:
             return int(re.search(r"^Threads:\s+(\d+)", f.read(), re.M).group(1))
 
     def connect(self):
-        return socket.create_connection(("127.0.0.1", self.port), timeout=5)
+        return socket.create_connection((self.host, self.port), timeout=5)
 
     def ask(self, raw):
         """Sends `raw` bytes; the status code and the body of the answer (the server closes or
@@ -229,7 +231,25 @@ class ConnectionsThatNeverFinish(SiteCase):
 
 # ---- start-up -----------------------------------------------------------------------------------
 
+def has_ipv6_loopback():
+    try:
+        with socket.socket(socket.AF_INET6) as s:
+            s.bind(("::1", 0))
+        return True
+    except OSError:
+        return False
+
+
 class StartUp(unittest.TestCase):
+    @unittest.skipUnless(has_ipv6_loopback(), "no IPv6 loopback here")
+    def test_an_ipv6_address_is_served(self):
+        with tempfile.TemporaryDirectory() as base:
+            served = Served(make_site(base), host="::1")
+            try:
+                self.assertEqual(served.get(b"/demo/")[:3:2], (200, b"<p>demo</p>"))
+            finally:
+                served.stop()
+
     def test_a_build_folder_or_a_missing_one_is_refused_in_one_line(self):
         with tempfile.TemporaryDirectory() as base:
             write(os.path.join(base, "CMakeCache.txt"), "")
