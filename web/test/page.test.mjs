@@ -203,6 +203,32 @@ test('a save that finds the storage full is told on the page once, and the game 
   }
 });
 
+test('storage the browser refuses is told on the page at the first save, and the game plays on', T, async () => {
+  // Storage disabled by the browser's settings: every access throws.
+  const b = await openDemo(PHONE, () => {
+    for (const name of ['getItem', 'setItem'])
+      Storage.prototype[name] = () => { throw new DOMException('The operation is insecure.', 'SecurityError'); };
+  });
+  try {
+    assert.deepEqual(await b.page.evaluate(() => window.twofold.notices), []);
+    for (const taps of ['1', '2']) {
+      await b.page.touchscreen.tap(b.layout.button.x, b.layout.button.y);
+      assert.equal(await swatchTaps(b), taps);
+    }
+    await b.page.waitForTimeout(600);
+    assert.deepEqual(await b.page.evaluate(() => [window.twofold.notices, document.getElementById('notice').textContent]), [
+      ['Progress cannot be saved on this device: the browser does not allow storage'],
+      'Progress cannot be saved on this device: the browser does not allow storage',
+    ]);
+    assert.deepEqual(b.errors, [
+      'store: browser storage cannot be read (SecurityError), key twofold.progress; progress lasts for this visit only',
+      'store: cannot save progress: browser storage could not be read at start, key twofold.progress',
+    ]);
+  } finally {
+    await b.close();
+  }
+});
+
 test('a saved value over 1 MB is set aside as damaged, and saving goes on working', T, async () => {
   // Valid, but far more than any save of the game: 3.3 million characters.
   const b = await reopenDemoWith({ 'twofold.progress': '{"webDemoTaps": 2' + ' '.repeat(3300000) + '}' });
