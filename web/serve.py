@@ -88,7 +88,7 @@ class DeadlineReader(io.RawIOBase):
 class PageHandler(http.server.SimpleHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
     gzip_cache = GzipCache()
-    root = None     # the served folder with every symlink resolved (set by main, or a test)
+    root = None     # the served folder with every symlink resolved (make_server sets it)
     timeout = DEFAULT_TIMEOUT
     extensions_map = {
         **http.server.SimpleHTTPRequestHandler.extensions_map,
