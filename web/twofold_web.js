@@ -3,10 +3,79 @@
 mergeInto(LibraryManager.library, {
   // ---- storage: localStorage, which is synchronous; any access may throw (storage disabled) ----
 
-  // The value under `key` as a new C string the caller frees; *status is 0 found, 1 absent, 2
-  // failed (the string is then the browser's reason).
-  tf_web_storage_read__deps: ['$stringToNewUTF8'],
-  tf_web_storage_read: function (key, status) {
+  // Values cross as bytes with their length, so a NUL inside one survives, and as WTF-8: UTF-8
+  // that also carries lone surrogates, which a JS string may hold. Whatever the page stored
+  // comes back exactly when it is written again (a damaged value set aside, say).
+  $tfWtf8Length: function (text) {
+    var n = 0;
+    for (var i = 0; i < text.length; ++i) {
+      var c = text.charCodeAt(i);
+      if (c < 0x80) n += 1;
+      else if (c < 0x800) n += 2;
+      else if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.length &&
+               (text.charCodeAt(i + 1) & 0xFC00) === 0xDC00) { n += 4; ++i; }
+      else n += 3;
+    }
+    return n;
+  },
+  // The text as new bytes the caller frees (one NUL after them); their count into *length.
+  $tfWtf8New__deps: ['$tfWtf8Length', 'malloc'],
+  $tfWtf8New: function (text, length) {
+    var n = tfWtf8Length(text);
+    var at = _malloc(n + 1);
+    var bytes = HEAPU8;  // after the malloc, which may grow the memory
+    var p = at;
+    for (var i = 0; i < text.length; ++i) {
+      var c = text.charCodeAt(i);
+      if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.length && (text.charCodeAt(i + 1) & 0xFC00) === 0xDC00)
+        c = 0x10000 + ((c - 0xD800) << 10) + (text.charCodeAt(++i) - 0xDC00);
+      if (c < 0x80) {
+        bytes[p++] = c;
+      } else if (c < 0x800) {
+        bytes[p++] = 0xC0 | (c >> 6); bytes[p++] = 0x80 | (c & 63);
+      } else if (c < 0x10000) {
+        bytes[p++] = 0xE0 | (c >> 12); bytes[p++] = 0x80 | ((c >> 6) & 63); bytes[p++] = 0x80 | (c & 63);
+      } else {
+        bytes[p++] = 0xF0 | (c >> 18); bytes[p++] = 0x80 | ((c >> 12) & 63);
+        bytes[p++] = 0x80 | ((c >> 6) & 63); bytes[p++] = 0x80 | (c & 63);
+      }
+    }
+    bytes[p] = 0;
+    if (length) HEAP32[length >> 2] = n;
+    return at;
+  },
+  // `length` bytes at `at` as text; a byte that starts no sequence becomes U+FFFD.
+  $tfWtf8Text: function (at, length) {
+    var bytes = HEAPU8, end = at + length, parts = [], units = [];
+    var more = function (p, count) {
+      if (p + count > end) return false;
+      for (var k = 1; k <= count; ++k) if ((bytes[p + k] & 0xC0) !== 0x80) return false;
+      return true;
+    };
+    for (var p = at; p < end;) {
+      var b = bytes[p], c = 0xFFFD, used = 1;
+      if (b < 0x80) { c = b; }
+      else if (b >= 0xC2 && b < 0xE0 && more(p, 1)) { c = ((b & 31) << 6) | (bytes[p + 1] & 63); used = 2; }
+      else if (b >= 0xE0 && b < 0xF0 && more(p, 2)) {
+        c = ((b & 15) << 12) | ((bytes[p + 1] & 63) << 6) | (bytes[p + 2] & 63);
+        if (c < 0x800) c = 0xFFFD; else used = 3;
+      } else if (b >= 0xF0 && b < 0xF5 && more(p, 3)) {
+        c = ((b & 7) << 18) | ((bytes[p + 1] & 63) << 12) | ((bytes[p + 2] & 63) << 6) | (bytes[p + 3] & 63);
+        if (c < 0x10000 || c > 0x10FFFF) c = 0xFFFD; else used = 4;
+      }
+      p += used;
+      if (c >= 0x10000) units.push(0xD800 + ((c - 0x10000) >> 10), 0xDC00 + ((c - 0x10000) & 0x3FF));
+      else units.push(c);
+      if (units.length >= 8192) { parts.push(String.fromCharCode.apply(null, units)); units = []; }
+    }
+    parts.push(String.fromCharCode.apply(null, units));
+    return parts.join('');
+  },
+
+  // The value under `key` as new bytes the caller frees, their count into *length; *status is 0
+  // found, 1 absent, 2 failed (the bytes are then the browser's reason).
+  tf_web_storage_read__deps: ['$tfWtf8New'],
+  tf_web_storage_read: function (key, status, length) {
     try {
       var value = window.localStorage.getItem(UTF8ToString(key));
       if (value === null) {
@@ -14,21 +83,27 @@ mergeInto(LibraryManager.library, {
         return 0;
       }
       HEAP32[status >> 2] = 0;
-      return stringToNewUTF8(value);
+      return tfWtf8New(value, length);
     } catch (e) {
       HEAP32[status >> 2] = 2;
-      return stringToNewUTF8(String((e && e.name) || e));
+      return tfWtf8New(String((e && e.name) || e), length);
     }
   },
 
-  // Null when stored, else the browser's reason as a new C string the caller frees.
-  tf_web_storage_write__deps: ['$stringToNewUTF8'],
-  tf_web_storage_write: function (key, value) {
+  // Stores `length` bytes at `value` under `key`. *status is 0 stored, 1 full (the browser's
+  // quota), 2 refused; otherwise the browser's reason comes back as a new C string to free.
+  tf_web_storage_write__deps: ['$tfWtf8New', '$tfWtf8Text'],
+  tf_web_storage_write: function (key, value, length, status) {
     try {
-      window.localStorage.setItem(UTF8ToString(key), UTF8ToString(value));
+      window.localStorage.setItem(UTF8ToString(key), tfWtf8Text(value, length));
+      HEAP32[status >> 2] = 0;
       return 0;
     } catch (e) {
-      return stringToNewUTF8(String((e && e.name) || e));
+      // Named so by every browser now; older ones gave only a code (22, or 1014 in Firefox).
+      var full = e && (e.name === 'QuotaExceededError' || e.name === 'NS_ERROR_DOM_QUOTA_REACHED' ||
+                       e.code === 22 || e.code === 1014);
+      HEAP32[status >> 2] = full ? 1 : 2;
+      return tfWtf8New(String((e && e.name) || e), 0);
     }
   },
 
@@ -118,6 +193,20 @@ mergeInto(LibraryManager.library, {
     el.textContent = message;
     el.className = isError ? 'error' : '';
     el.style.display = 'flex';
+  },
+
+  // A notice over the game that does not stop it (a save that failed): it takes no touches and
+  // goes after a while. Each notice the page shows is kept in window.twofold.notices.
+  tf_web_page_notice: function (text) {
+    var page = window.twofold;
+    var message = UTF8ToString(text);
+    page.notices.push(message);
+    var el = document.getElementById('notice');
+    if (!el) return;
+    el.textContent = message;
+    el.classList.add('shown');
+    clearTimeout(page.noticeTimer);
+    page.noticeTimer = setTimeout(function () { el.classList.remove('shown'); }, 8000);
   },
 
   // The frame loop runs: a program that returns without this has failed to start.

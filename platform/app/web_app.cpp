@@ -34,14 +34,15 @@
 // ---- the page bridge ----------------------------------------------------------------------------
 
 extern "C" {
-char* tf_web_storage_read(const char* key, int* status);
-char* tf_web_storage_write(const char* key, const char* value);
+char* tf_web_storage_read(const char* key, int* status, int* length);
+char* tf_web_storage_write(const char* key, const char* value, int length, int* status);
 int tf_web_can_vibrate();
 void tf_web_vibrate(int milliseconds);
 void tf_web_audio_install();
 void tf_web_audio_set_suspended(int suspended);
 int tf_web_rotate_overlay_shown();
 void tf_web_page_message(const char* text, int isError);
+void tf_web_page_notice(const char* text);
 void tf_web_page_started();
 void tf_web_frame_drawn();
 double tf_web_canvas_pixel_ratio();
@@ -62,24 +63,36 @@ void ShowError(const std::string& text) {
 
 // ---- localStorage as browser storage ------------------------------------------------------------
 
+// Values go both ways with their length: a NUL inside one is part of it.
 class LocalStorage : public BrowserStorage {
  public:
   ReadResult Read(std::string_view key, std::string& value, std::string& error) override {
-    int status = 2;
-    char* text = tf_web_storage_read(std::string(key).c_str(), &status);
-    if (status == 0) value = text ? text : "";
+    int status = 2, length = 0;
+    char* text = tf_web_storage_read(std::string(key).c_str(), &status, &length);
+    if (status == 0) value.assign(text ? text : "", text ? static_cast<std::size_t>(length) : 0);
     if (status == 2) error = text ? text : "unknown error";
     std::free(text);
     return status == 0 ? ReadResult::Found : status == 1 ? ReadResult::Absent : ReadResult::Failed;
   }
-  bool Write(std::string_view key, std::string_view value, std::string& error) override {
-    char* problem = tf_web_storage_write(std::string(key).c_str(), std::string(value).c_str());
-    if (!problem) return true;
-    error = problem;
+  WriteResult Write(std::string_view key, std::string_view value, std::string& error) override {
+    int status = 2;
+    char* problem = tf_web_storage_write(std::string(key).c_str(), value.data(), static_cast<int>(value.size()), &status);
+    if (status == 0) return WriteResult::Stored;
+    error = problem ? problem : "unknown error";
     std::free(problem);
-    return false;
+    return status == 1 ? WriteResult::Full : WriteResult::Refused;
   }
 };
+
+// The player hears of a failing save once a visit, on the page; the console has the details.
+void TellSaveFailed(SaveProblem problem) {
+  static bool told = false;
+  if (told) return;
+  told = true;
+  tf_web_page_notice(problem == SaveProblem::StorageFull
+                         ? "Progress cannot be saved on this device: storage is full"
+                         : "Progress cannot be saved on this device: the browser does not allow storage");
+}
 
 // ---- touches and the mouse ----------------------------------------------------------------------
 
@@ -193,7 +206,9 @@ bool WebApp::Start() {
 
   // Progress lives in the browser's storage, haptics in its vibration call.
   EngineServices services;
-  services.storeBackend = std::make_unique<BrowserStoreBackend>(storage_);
+  auto store = std::make_unique<BrowserStoreBackend>(storage_);
+  store->OnSaveFailed(&TellSaveFailed);
+  services.storeBackend = std::move(store);
   services.haptics = std::make_unique<WebHaptics>(tf_web_can_vibrate() ? &tf_web_vibrate : nullptr);
   if (loop_.Start(*this, "/assets", std::move(services)) != 0) {
     ShowError("The game could not start: " + loop_.Error() + ".");

@@ -4,6 +4,7 @@
 #include <cassert>
 
 #include "platform/core/log.h"
+#include "platform/store/file_ops.h"
 #include "platform/store/progress_json.h"
 
 namespace tf {
@@ -22,6 +23,11 @@ BrowserStoreBackend::ValueState BrowserStoreBackend::Examine(const std::string& 
       return ValueState::Unreadable;
     case BrowserStorage::ReadResult::Found: break;
   }
+  if (text.size() > kMaxProgressFileBytes) {
+    // No save of ours is this big, and keeping it as the previous copy would use up the storage.
+    problem = FileErrorText(kErrTooLarge);
+    return ValueState::Damaged;
+  }
   problem = ParseProgressJson(text, values);
   if (problem.empty()) return ValueState::Good;
   values.clear();
@@ -35,7 +41,8 @@ std::string BrowserStoreBackend::SetAside(const std::string& text) {
     const BrowserStorage::ReadResult r = storage_.Read(aside, existing, error);
     if (r == BrowserStorage::ReadResult::Found) continue;
     if (r == BrowserStorage::ReadResult::Failed) return "could not be set aside (" + error + ")";
-    if (!storage_.Write(aside, text, error)) return "could not be set aside (" + error + ")";
+    if (storage_.Write(aside, text, error) != BrowserStorage::WriteResult::Stored)
+      return "could not be set aside (" + error + ")";
     return "set aside as " + aside;
   }
   return "could not be set aside (no free key)";
@@ -87,22 +94,32 @@ LoadResult BrowserStoreBackend::Load(ProgressMap& values) {
   return LoadResult::Lost;
 }
 
-bool BrowserStoreBackend::Fail(const std::string& what) {
-  if (!lastSaveFailed_) LogError("store", "cannot save progress: " + what + ", key " + mainKey_);
+bool BrowserStoreBackend::Fail(const std::string& what, SaveProblem problem) {
+  if (!lastSaveFailed_) {
+    LogError("store", "cannot save progress: " + what + ", key " + mainKey_);
+    if (onSaveFailed_) onSaveFailed_(problem);
+  }
   lastSaveFailed_ = true;
   return false;
 }
 
 bool BrowserStoreBackend::Save(const ProgressMap& values) {
   assert(loaded_ && "BrowserStoreBackend::Load must come before Save");
-  if (unreadable_) return Fail("browser storage could not be read at start");
+  if (unreadable_) return Fail("browser storage could not be read at start", SaveProblem::StorageRefused);
 
   const std::string text = FormatProgressJson(values);
   std::string error;
+  const auto problem = [](BrowserStorage::WriteResult r) {
+    return r == BrowserStorage::WriteResult::Full ? SaveProblem::StorageFull : SaveProblem::StorageRefused;
+  };
   // Keep the current good value as the previous copy. Only a value we loaded or wrote qualifies,
   // so a damaged one that could not be set aside never replaces a good backup.
-  if (mainIsGood_ && !storage_.Write(backupKey_, mainText_, error)) return Fail("keeping the backup failed (" + error + ")");
-  if (!storage_.Write(mainKey_, text, error)) return Fail("writing failed (" + error + ")");
+  if (mainIsGood_) {
+    const BrowserStorage::WriteResult r = storage_.Write(backupKey_, mainText_, error);
+    if (r != BrowserStorage::WriteResult::Stored) return Fail("keeping the backup failed (" + error + ")", problem(r));
+  }
+  const BrowserStorage::WriteResult r = storage_.Write(mainKey_, text, error);
+  if (r != BrowserStorage::WriteResult::Stored) return Fail("writing failed (" + error + ")", problem(r));
   mainIsGood_ = true;
   mainText_ = text;
   lastSaveFailed_ = false;

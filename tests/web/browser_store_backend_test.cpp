@@ -21,13 +21,16 @@ namespace {
 // ---- FakeStorage --------------------------------------------------------------------------------
 
 // What localStorage does, plus the ways it fails: reads refused (storage disabled), writes
-// refused per key or after a number of writes (quota, or the tab closing in the middle of a save).
+// refused per key or after a number of writes (quota, or the tab closing in the middle of a save),
+// a quota of bytes for keys and values together, every write refused (storage disabled).
 class FakeStorage : public BrowserStorage {
  public:
   std::map<std::string, std::string, std::less<>> items;
   bool refuseReads = false;
+  bool refuseWrites = false;    // every write fails, not for lack of room
   std::string refuseWritesTo;   // key whose writes fail; empty: none
   int writesLeft = -1;          // writes that succeed before every later one fails; -1: no limit
+  std::size_t quota = 0;        // bytes of keys and values the storage holds; 0: no limit
   int writes = 0;
 
   ReadResult Read(std::string_view key, std::string& value, std::string& error) override {
@@ -40,15 +43,26 @@ class FakeStorage : public BrowserStorage {
     value = it->second;
     return ReadResult::Found;
   }
-  bool Write(std::string_view key, std::string_view value, std::string& error) override {
-    if (key == refuseWritesTo || writesLeft == 0) {
+  WriteResult Write(std::string_view key, std::string_view value, std::string& error) override {
+    if (refuseWrites) {
+      error = "SecurityError";
+      return WriteResult::Refused;
+    }
+    if (key == refuseWritesTo || writesLeft == 0 || (quota && UsedWith(key, value) > quota)) {
       error = "QuotaExceededError";
-      return false;
+      return WriteResult::Full;
     }
     if (writesLeft > 0) --writesLeft;
     ++writes;
     items[std::string(key)] = std::string(value);
-    return true;
+    return WriteResult::Stored;
+  }
+  // The bytes in use once `key` holds `value`.
+  std::size_t UsedWith(std::string_view key, std::string_view value) const {
+    std::size_t used = key.size() + value.size();
+    for (const auto& [k, v] : items)
+      if (k != key) used += k.size() + v.size();
+    return used;
   }
   std::optional<std::string> Get(const std::string& key) const {
     auto it = items.find(key);
@@ -199,6 +213,74 @@ TEST(BrowserStoreBackend, WhatIsLoadedWhenTheMainValueIsMissingOrDamaged) {
   }
 }
 
+// Valid progress JSON of exactly `bytes` bytes: {"coin": 5} padded with spaces.
+std::string PaddedProgress(std::size_t bytes) {
+  const std::string head = "{\"coin\": 5", tail = "}";
+  return head + std::string(bytes - head.size() - tail.size(), ' ') + tail;
+}
+
+TEST(BrowserStoreBackend, AValueOverOneMegabyteIsDamagedThoughValid) {
+  struct Case {
+    std::size_t bytes;
+    bool loads;
+  };
+  for (const Case& c : {Case{1u << 20, true}, Case{(1u << 20) + 1, false}}) {
+    SCOPED_TRACE(c.bytes);
+    FakeStorage storage;
+    storage.items[kMain] = PaddedProgress(c.bytes);
+    storage.items[kBackup] = "{\"coin\": 4}";
+    LogCapture log;
+    LoadResult result;
+    const ProgressMap values = LoadFrom(storage, &result);
+    if (c.loads) {
+      EXPECT_EQ(result, LoadResult::Loaded);
+      EXPECT_EQ(values, (ProgressMap{{"coin", 5}}));
+      EXPECT_TRUE(log.Lines().empty());
+    } else {
+      EXPECT_EQ(result, LoadResult::Recovered);
+      EXPECT_EQ(values, (ProgressMap{{"coin", 4}}));
+      ASSERT_EQ(log.Lines().size(), 1u);
+      EXPECT_EQ(log.Lines()[0],
+                "store: larger than 1 MB, key twofold.progress; set aside as twofold.progress.damaged-1; loaded "
+                "twofold.progress.bak");
+      EXPECT_EQ(storage.Get("twofold.progress.damaged-1"), PaddedProgress(c.bytes));
+    }
+  }
+}
+
+TEST(BrowserStoreBackend, AHugeSavedValueIsSetAsideIfThereIsRoomAndNeverStopsTheSavesAfterIt) {
+  // A browser's few megabytes hold a 3.3 MB value but not a second copy of it.
+  struct Case {
+    std::size_t bytes;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {2'000'000, "larger than 1 MB, key twofold.progress; set aside as twofold.progress.damaged-1; no good copy"},
+      {3'300'000, "larger than 1 MB, key twofold.progress; could not be set aside (QuotaExceededError); no good copy"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    FakeStorage storage;
+    storage.quota = 5'000'000;
+    storage.items[kMain] = PaddedProgress(c.bytes);
+    LogCapture log;
+    BrowserStoreBackend backend(storage);
+    ProgressStore store(backend);
+    EXPECT_EQ(store.LoadedAs(), LoadResult::Lost);
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_TRUE(log.Contains(c.logged)) << log.Lines()[0];
+    EXPECT_EQ(storage.Get("twofold.progress.damaged-1") == PaddedProgress(c.bytes), c.bytes < 3'000'000);
+    // The huge value is never kept as the previous copy, so every save fits.
+    for (int coin = 1; coin <= 3; ++coin) {
+      store.Write("coin", coin);
+      EXPECT_TRUE(store.SaveIfDirty()) << coin;
+    }
+    EXPECT_EQ(LoadFrom(storage), (ProgressMap{{"coin", 3}}));
+    EXPECT_EQ(storage.Get(kBackup), "{\n  \"coin\": 2\n}\n");
+    EXPECT_EQ(log.Lines().size(), 1u);
+  }
+}
+
 TEST(BrowserStoreBackend, SettingAsideNeverOverwritesAnEarlierDamagedValue) {
   FakeStorage storage;
   storage.items["twofold.progress.damaged-1"] = "older";
@@ -271,6 +353,53 @@ TEST(BrowserStoreBackend, FailingSavesAreReportedOnceAndRetriedUntilTheyWork) {
   EXPECT_EQ(log.Lines().size(), 1u);
 }
 
+// A loaded backend over `storage` that records what the player is told.
+struct Told {
+  explicit Told(FakeStorage& storage) : backend(storage) {
+    backend.OnSaveFailed([this](SaveProblem p) { problems.push_back(p); });
+    ProgressMap values;
+    backend.Load(values);
+  }
+  BrowserStoreBackend backend;
+  std::vector<SaveProblem> problems;
+};
+
+TEST(BrowserStoreBackend, ThePlayerIsToldOncePerRunOfFailingSavesAndWhy) {
+  FakeStorage storage;
+  Told t(storage);
+  BrowserStoreBackend& backend = t.backend;
+  std::vector<SaveProblem>& told = t.problems;
+  LogCapture log;
+  ASSERT_TRUE(backend.Save({{"coin", 1}}));
+  EXPECT_TRUE(told.empty());
+
+  storage.quota = 1;  // full
+  EXPECT_FALSE(backend.Save({{"coin", 2}}));
+  EXPECT_FALSE(backend.Save({{"coin", 3}}));
+  EXPECT_EQ(told, (std::vector<SaveProblem>{SaveProblem::StorageFull}));
+
+  storage.quota = 0;
+  ASSERT_TRUE(backend.Save({{"coin", 4}}));
+  storage.refuseWrites = true;
+  EXPECT_FALSE(backend.Save({{"coin", 5}}));
+  EXPECT_FALSE(backend.Save({{"coin", 6}}));
+  EXPECT_EQ(told, (std::vector<SaveProblem>{SaveProblem::StorageFull, SaveProblem::StorageRefused}));
+  EXPECT_EQ(log.Lines().size(), 2u);
+  EXPECT_TRUE(log.Contains("keeping the backup failed (SecurityError)"));
+  EXPECT_EQ(LoadFrom(storage), (ProgressMap{{"coin", 4}}));
+}
+
+TEST(BrowserStoreBackend, TheMainWriteFailingForRoomIsStorageFullToo) {
+  // Nothing good to keep as the copy yet: the first write is the main value's own.
+  FakeStorage storage;
+  storage.refuseWritesTo = kMain;
+  Told t(storage);
+  LogCapture log;
+  EXPECT_FALSE(t.backend.Save({{"coin", 1}}));
+  EXPECT_EQ(t.problems, (std::vector<SaveProblem>{SaveProblem::StorageFull}));
+  EXPECT_TRUE(log.Contains("cannot save progress: writing failed (QuotaExceededError), key twofold.progress"));
+}
+
 // ---- unreadable storage -------------------------------------------------------------------------
 
 TEST(BrowserStoreBackend, StorageThatCannotBeReadIsNeverWrittenOver) {
@@ -291,6 +420,16 @@ TEST(BrowserStoreBackend, StorageThatCannotBeReadIsNeverWrittenOver) {
   EXPECT_TRUE(log.Contains("store: browser storage cannot be read (SecurityError: the operation is insecure), key "
                            "twofold.progress; progress lasts for this visit only"));
   EXPECT_TRUE(log.Contains("cannot save progress: browser storage could not be read at start"));
+}
+
+TEST(BrowserStoreBackend, StorageThatCannotBeReadTellsThePlayerAtTheFirstSave) {
+  FakeStorage storage;
+  storage.refuseReads = true;
+  LogCapture log;
+  Told t(storage);
+  EXPECT_FALSE(t.backend.Save({{"coin", 1}}));
+  EXPECT_FALSE(t.backend.Save({{"coin", 2}}));
+  EXPECT_EQ(t.problems, (std::vector<SaveProblem>{SaveProblem::StorageRefused}));
 }
 
 }  // namespace

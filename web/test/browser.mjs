@@ -10,8 +10,8 @@ import { decodePng } from './png.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 
-// The built pages: TF_WEB_BUILD, or build/web/ of this work tree.
-export const buildDir = resolve(process.env.TF_WEB_BUILD || join(here, '..', '..', 'build', 'web'));
+// The built pages as they are served: TF_WEB_SITE, or build/web/site/ of this work tree.
+export const siteDir = resolve(process.env.TF_WEB_SITE || join(here, '..', '..', 'build', 'web', 'site'));
 
 // TF_CHROMIUM, or the first chromium (or chromium-browser) on PATH.
 export function findChromium() {

@@ -8,7 +8,7 @@
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
-import { buildDir, launch, PHONE, waitFrames } from './browser.mjs';
+import { siteDir, launch, PHONE, waitFrames } from './browser.mjs';
 import { serve, servePython } from './static_server.mjs';
 
 const option = (name, fallback) => {
@@ -18,7 +18,7 @@ const option = (name, fallback) => {
 const pagePath = option('--page', '');
 const query = option('--query', '');
 const device = { ...PHONE, deviceScaleFactor: Number(option('--scale', PHONE.deviceScaleFactor)) };
-const pageDir = join(buildDir, pagePath);
+const pageDir = join(siteDir, pagePath);
 const kb = (n) => `${(n / 1024).toFixed(1)} KiB`;
 
 // Everything the offline worker caches is what a first visit downloads (sw.js itself too).
@@ -54,7 +54,7 @@ async function wireCounter(b) {
   return { total: () => [...perRequest.values()].reduce((a, n) => a + n, 0), reset: () => perRequest.clear() };
 }
 
-const server = option('--server', 'serve') === 'plain' ? await serve(buildDir) : await servePython(buildDir);
+const server = option('--server', 'serve') === 'plain' ? await serve(siteDir) : await servePython(siteDir);
 const url = server.url + pagePath + query;
 console.log(`server: ${option('--server', 'serve')}, device pixel ratio ${device.deviceScaleFactor}, ${url}`);
 try {

@@ -1,14 +1,16 @@
 // The pages in a real browser, as a phone sees them: Debian's Chromium with touch and a portrait
-// viewport at device pixel ratio 2, software WebGL. Most checks use the demo page (build/web/demo/:
+// viewport at device pixel ratio 2, software WebGL. Most checks use the demo page (build/web/site/demo/:
 // a counter button, a colour swatch and a marker under each finger); the last ones load the game.
 //
 // Sections: layout of the demo scene; drawing and taps; saved progress; fingers, mouse, rotation,
 // visibility; display caps; offline; delivery by the local server; the game page.
+//
+// Storage figures: Chromium grants a page about 5 million characters of local storage.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { existsSync } from 'node:fs';
+import { existsSync, readdirSync, readFileSync, statSync } from 'node:fs';
 import { join } from 'node:path';
-import { buildDir, canvasBox, capture, DESKTOP, launch, nearest, PHONE, waitFrames } from './browser.mjs';
+import { siteDir, canvasBox, capture, DESKTOP, launch, nearest, PHONE, waitFrames } from './browser.mjs';
 import { serve, servePython } from './static_server.mjs';
 
 const T = { timeout: 90000 };
@@ -16,8 +18,8 @@ let server;
 
 before(async () => {
   for (const page of ['index.html', 'demo/index.html'])
-    if (!existsSync(join(buildDir, page))) throw new Error(`${join(buildDir, page)} is missing: run scripts/web --build-only`);
-  server = await serve(buildDir);
+    if (!existsSync(join(siteDir, page))) throw new Error(`${join(siteDir, page)} is missing: run scripts/web --build-only`);
+  server = await serve(siteDir);
 });
 after(() => server && server.close());
 
@@ -122,19 +124,25 @@ test('progress survives a reload, and the save before it is kept as the previous
   }
 });
 
-test('a damaged save is reported in one line, kept aside, and the previous copy is loaded', T, async () => {
+// The demo page opened again after `items` were put in its storage; errors count from there.
+async function reopenDemoWith(items) {
   const b = await launch();
+  await b.page.goto(server.url + 'demo/');
+  await waitFrames(b.page);
+  await b.page.evaluate((all) => { for (const [k, v] of Object.entries(all)) localStorage.setItem(k, v); }, items);
+  b.errors.length = 0;
+  await b.page.reload();
+  await waitFrames(b.page);
+  b.layout = demoLayout(await canvasBox(b.page));
+  return b;
+}
+
+test('a damaged save is reported in one line, kept aside, and the previous copy is loaded', T, async () => {
+  const b = await reopenDemoWith({
+    'twofold.progress': '{"webDemoTaps": 7',  // cut short
+    'twofold.progress.bak': '{"webDemoTaps": 3}',
+  });
   try {
-    await b.page.goto(server.url + 'demo/');
-    await waitFrames(b.page);
-    await b.page.evaluate(() => {
-      localStorage.setItem('twofold.progress', '{"webDemoTaps": 7');  // cut short
-      localStorage.setItem('twofold.progress.bak', '{"webDemoTaps": 3}');
-    });
-    b.errors.length = 0;
-    await b.page.reload();
-    await waitFrames(b.page);
-    b.layout = demoLayout(await canvasBox(b.page));
     assert.equal(await swatchTaps(b), '3');
     assert.equal(b.errors.length, 1, b.errors.join('\n'));
     assert.match(b.errors[0], /^store: not valid JSON .*key twofold\.progress; set aside as twofold\.progress\.damaged-1; loaded twofold\.progress\.bak$/);
@@ -142,6 +150,116 @@ test('a damaged save is reported in one line, kept aside, and the previous copy 
     // The recovered progress is written back at once; the good copy stays as it was.
     assert.deepEqual(JSON.parse(await stored(b.page, 'twofold.progress')), { webDemoTaps: 3 });
     assert.deepEqual(JSON.parse(await stored(b.page, 'twofold.progress.bak')), { webDemoTaps: 3 });
+  } finally {
+    await b.close();
+  }
+});
+
+// Waits until `key` holds JSON equal to `expected` (saves come at most every quarter second).
+async function waitStored(page, key, expected) {
+  await page.waitForFunction(([k, want]) => {
+    try { return JSON.stringify(JSON.parse(localStorage.getItem(k))) === want; } catch (e) { return false; }
+  }, [key, JSON.stringify(expected)], { timeout: 10000 });
+}
+
+test('a save that finds the storage full is told on the page once, and the game plays on', T, async () => {
+  const b = await openDemo();
+  try {
+    // Other data of the site has taken the page's storage, to the last character.
+    const fillers = await b.page.evaluate(() => {
+      let size = 1 << 20, n = 0;
+      while (size >= 1) {
+        try { localStorage.setItem('filler-' + n, 'x'.repeat(size)); ++n; } catch (e) { size = Math.floor(size / 2); }
+      }
+      return n;
+    });
+    await b.page.touchscreen.tap(b.layout.button.x, b.layout.button.y);
+    assert.equal(await swatchTaps(b), '1');
+    await b.page.waitForFunction(() => window.twofold.notices.length > 0, null, { timeout: 10000 });
+    const shown = () => b.page.evaluate(() => {
+      const el = document.getElementById('notice'), style = getComputedStyle(el);
+      return { text: el.textContent, visible: style.visibility === 'visible', touches: style.pointerEvents !== 'none',
+               notices: window.twofold.notices, error: window.twofold.error };
+    });
+    assert.deepEqual(await shown(), {
+      text: 'Progress cannot be saved on this device: storage is full', visible: true, touches: false,
+      notices: ['Progress cannot be saved on this device: storage is full'], error: null,
+    });
+
+    // It plays on under the notice, the saves still fail, and the player is not told again.
+    await b.page.touchscreen.tap(b.layout.button.x, b.layout.button.y);
+    assert.equal(await swatchTaps(b), '2');
+    await b.page.waitForTimeout(600);
+    assert.equal((await shown()).notices.length, 1);
+    assert.equal(await stored(b.page, 'twofold.progress'), null);
+    assert.deepEqual(b.errors, ['store: cannot save progress: writing failed (QuotaExceededError), key twofold.progress']);
+
+    // Room again: the progress kept in the game is saved by the next try.
+    await b.page.evaluate((n) => { for (let i = 0; i < n; ++i) localStorage.removeItem('filler-' + i); }, fillers);
+    await waitStored(b.page, 'twofold.progress', { webDemoTaps: 2 });
+    assert.equal((await shown()).notices.length, 1);
+  } finally {
+    await b.close();
+  }
+});
+
+test('storage the browser refuses is told on the page at the first save, and the game plays on', T, async () => {
+  // Storage disabled by the browser's settings: every access throws.
+  const b = await openDemo(PHONE, () => {
+    for (const name of ['getItem', 'setItem'])
+      Storage.prototype[name] = () => { throw new DOMException('The operation is insecure.', 'SecurityError'); };
+  });
+  try {
+    assert.deepEqual(await b.page.evaluate(() => window.twofold.notices), []);
+    for (const taps of ['1', '2']) {
+      await b.page.touchscreen.tap(b.layout.button.x, b.layout.button.y);
+      assert.equal(await swatchTaps(b), taps);
+    }
+    await b.page.waitForTimeout(600);
+    assert.deepEqual(await b.page.evaluate(() => [window.twofold.notices, document.getElementById('notice').textContent]), [
+      ['Progress cannot be saved on this device: the browser does not allow storage'],
+      'Progress cannot be saved on this device: the browser does not allow storage',
+    ]);
+    assert.deepEqual(b.errors, [
+      'store: browser storage cannot be read (SecurityError), key twofold.progress; progress lasts for this visit only',
+      'store: cannot save progress: browser storage could not be read at start, key twofold.progress',
+    ]);
+  } finally {
+    await b.close();
+  }
+});
+
+test('a saved value over 1 MB is set aside as damaged, and saving goes on working', T, async () => {
+  // Valid, but far more than any save of the game: 3.3 million characters.
+  const b = await reopenDemoWith({ 'twofold.progress': '{"webDemoTaps": 2' + ' '.repeat(3300000) + '}' });
+  try {
+    assert.equal(await swatchTaps(b), '0');
+    assert.equal(b.errors.length, 1, b.errors.join('\n'));
+    // Two copies of it do not fit in the page's storage, so it cannot be kept.
+    assert.match(b.errors[0], /^store: larger than 1 MB, key twofold\.progress; (set aside as twofold\.progress\.damaged-1|could not be set aside \(QuotaExceededError\)); no good copy, starting with empty progress$/);
+
+    for (const taps of [1, 2]) {
+      await b.page.touchscreen.tap(b.layout.button.x, b.layout.button.y);
+      assert.equal(await swatchTaps(b), String(taps));
+      await waitStored(b.page, 'twofold.progress', { webDemoTaps: taps });
+    }
+    assert.deepEqual(JSON.parse(await stored(b.page, 'twofold.progress.bak')), { webDemoTaps: 1 });
+    assert.deepEqual(await b.page.evaluate(() => window.twofold.notices), []);
+    assert.equal(b.errors.length, 1, b.errors.join('\n'));
+  } finally {
+    await b.close();
+  }
+});
+
+test('a damaged value is set aside whole: a NUL, emoji and a lone surrogate inside it', T, async () => {
+  // Cut at the NUL it would read as damaged too, but the copy kept would lose the rest.
+  const value = '{"webDemoTaps": 5\u0000, "after": "the NUL \ud83d\ude00, a lone \ud800 half, caf\u00e9"}';
+  const b = await reopenDemoWith({ 'twofold.progress': value, 'twofold.progress.bak': '{"webDemoTaps": 3}' });
+  try {
+    assert.equal(await swatchTaps(b), '3');
+    assert.equal(b.errors.length, 1, b.errors.join('\n'));
+    assert.match(b.errors[0], /key twofold\.progress; set aside as twofold\.progress\.damaged-1; loaded twofold\.progress\.bak$/);
+    assert.equal(await stored(b.page, 'twofold.progress.damaged-1'), value);
   } finally {
     await b.close();
   }
@@ -323,7 +441,7 @@ test('a phone at 3 device pixels per CSS pixel gets 2; the page setting changes 
 // ---- offline ------------------------------------------------------------------------------------
 
 test('after the first visit both pages start with the server gone', T, async () => {
-  const own = await serve(buildDir);
+  const own = await serve(siteDir);
   const b = await launch();
   const controlled = () => b.page.evaluate(async () => {
     await navigator.serviceWorker.ready;
@@ -355,7 +473,7 @@ test('after the first visit both pages start with the server gone', T, async () 
 // ---- delivery by the local server ---------------------------------------------------------------
 
 test('the local server sends the game gzipped over HTTP/1.1, and a second visit downloads nothing', T, async () => {
-  const own = await servePython(buildDir);
+  const own = await servePython(siteDir);
   const b = await launch();
   try {
     const cdp = await b.context.newCDPSession(b.page);
@@ -395,7 +513,51 @@ test('the local server sends the game gzipped over HTTP/1.1, and a second visit 
   }
 });
 
+// The files the offline worker of the page in `folder` caches, and the worker.
+function pageFiles(folder) {
+  const worker = readFileSync(join(siteDir, folder, 'sw.js'), 'utf8');
+  const listed = [...worker.match(/const FILES = \[(.*)\];/)[1].matchAll(/'([^']+)'/g)].map((m) => m[1]);
+  return [...listed.filter((f) => f !== './'), 'sw.js'].map((f) => join(folder, f));
+}
+
+test('the local server serves the pages\' own files and nothing else of the build', T, async () => {
+  const expected = [...pageFiles(''), ...pageFiles('demo')].sort();
+  const present = readdirSync(siteDir, { recursive: true }).filter((f) => statSync(join(siteDir, f)).isFile()).sort();
+  assert.deepEqual(present, expected);
+
+  const own = await servePython(siteDir);
+  try {
+    const status = async (path) => (await fetch(own.url + path, { redirect: 'manual' })).status;
+    for (const f of expected) assert.equal(await status(f), 200, f);
+    for (const path of ['build.ninja', 'CMakeCache.txt', 'compile_commands.json', 'cmake_install.cmake', 'include_links/',
+      'CMakeFiles/', 'web_demo_build/', 'demo/CMakeFiles/', 'site/index.html', '..%2Fbuild.ninja'])
+      assert.equal(await status(path), 404, path);
+    assert.equal(await status('demo'), 301);
+  } finally {
+    await own.close();
+  }
+});
+
 // ---- the game page ------------------------------------------------------------------------------
+
+test('each page describes itself for search results, as its manifest does', T, async () => {
+  const b = await launch();
+  try {
+    for (const path of ['', 'demo/']) {
+      await b.page.goto(server.url + path);
+      const [description, manifest] = await b.page.evaluate(async () => [
+        document.querySelector('meta[name="description"]')?.content,
+        (await (await fetch('manifest.webmanifest')).json()).description,
+      ]);
+      assert.ok(description && description.length >= 50 && description.length <= 160, `${path}: ${description}`);
+      assert.equal(manifest, description, path);
+    }
+  } finally {
+    await b.close();
+  }
+});
+
+
 
 test('the game page starts and draws', T, async () => {
   const b = await launch();
