@@ -17,7 +17,8 @@
 namespace tf {
 namespace {
 
-// Without --frames or --seconds a headless run stops after an hour of game time.
+// Without --frames or --seconds a headless run stops after an hour of game time, unless it plays
+// a number of levels (--levels): that run ends with its last play, however long they take.
 constexpr double kHeadlessDefaultSeconds = 60.0 * 60;
 constexpr float kFirstFrameSeconds = 1.0f / 60;
 constexpr double kSaveEvery = 0.25;  // seconds on the platform clock
@@ -141,8 +142,10 @@ int AppLoop::Start(AppPlatform& platform, const std::filesystem::path& defaultAs
                     static_cast<float>(height_) / static_cast<float>(o.screenHeight));
 
   if (FixedStep()) {
-    const double seconds = o.seconds ? *o.seconds : (o.frames ? -1 : (mode_ == AppMode::Headless ? kHeadlessDefaultSeconds : -1));
+    const bool defaultLimit = !o.seconds && !o.frames && !o.levels && mode_ == AppMode::Headless;
+    const double seconds = o.seconds ? *o.seconds : (defaultLimit ? kHeadlessDefaultSeconds : -1);
     if (seconds >= 0) frameLimit_ = std::lround(seconds / o.fixedDt);
+    defaultLimit_ = defaultLimit;
   }
   if (o.frames && (frameLimit_ < 0 || *o.frames < frameLimit_)) frameLimit_ = *o.frames;
   // A window screenshot with neither a time nor a limit is of the first frame, then the run ends.
@@ -210,6 +213,12 @@ bool AppLoop::Step() {
   ++frames_;
 
   bool last = LimitReached();
+  if (last && defaultLimit_ && !cutByDefault_) {
+    cutByDefault_ = true;
+    // Not a failure, but a run that ends before its plays or script did must not pass for a whole one.
+    std::fprintf(stderr, "twofold: the run stopped at the default limit of %ld seconds of game time (give --seconds or --frames for another)\n",
+                 std::lround(kHeadlessDefaultSeconds));
+  }
   bool playsDone = false;
   if (plays_) {
     Json ended;
@@ -292,6 +301,7 @@ void AppLoop::PrintSummary() {
             {"coins", store.Read("coin")},
             {"frames", frames_}};
   if (options_.levels) s["plays"] = playsEnded_;
+  if (cutByDefault_) s["cutByDefaultLimit"] = std::lround(kHeadlessDefaultSeconds);  // seconds
   if (mode_ != AppMode::Headless) {
     s["framesDrawn"] = framesDrawn_;
     const double mean = timedFrames_ > 0 ? frameSeconds_ / static_cast<double>(timedFrames_) : 0.0;

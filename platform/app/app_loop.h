@@ -93,6 +93,8 @@ class AppLoop {
   int width_ = 0, height_ = 0;
   long frames_ = 0, framesDrawn_ = 0;
   long frameLimit_ = -1;  // fixed-step runs count frames; real-time runs watch the game time
+  bool defaultLimit_ = false;  // frameLimit_ is the default one, not asked for
+  bool cutByDefault_ = false;  // and it ended the run
   bool away_ = false, failed_ = false, dumped_ = false, shot_ = false;
   double lastSaveAt_ = -1;   // the platform clock at the last save, -1: none yet
   double lastFrameAt_ = -1;  // the platform clock at the previous frame's start, -1: none yet

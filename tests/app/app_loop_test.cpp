@@ -16,6 +16,7 @@
 #include "platform/app/app_loop.h"
 #include "platform/app/engine.h"
 #include "platform/core/log.h"
+#include "platform/input/input.h"
 #include "platform/store/progress_store.h"
 
 namespace tf {
@@ -226,6 +227,90 @@ TEST_F(AppLoopTest, ProgressIsSavedAtMostEveryQuarterSecondAndAlwaysAtANewSceneA
   EXPECT_EQ(loop.Finish(), 0);
   EXPECT_EQ(SavedCoins(folder), 5);  // and so does the end of the run
   fs::remove_all(folder);
+}
+
+TEST_F(AppLoopTest, GoingAwayLiftsEveryFingerAndSavesAtOnce) {
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::temp_directory_path() / ("tf_away_" + std::to_string(::getpid()));
+  fs::remove_all(folder);
+  AppOptions o = Fixture();
+  o.profile = folder.string();
+  o.frames = 100;
+  platform.tick = 0.01;  // frames far closer than the quarter second between saves
+  AppLoop loop(o, AppMode::Window);
+  ASSERT_EQ(loop.Start(platform, "unused"), 0);
+  Input& input = loop.GetEngine().GetInput();
+  ProgressStore& store = loop.GetEngine().Store();
+  store.Write("coin", 1);
+  ASSERT_TRUE(loop.Step());
+  ASSERT_EQ(SavedCoins(folder), 1);
+  input.FingerDown(0, 100, 200);
+  input.PointerButton(true, 100, 200);
+  ASSERT_TRUE(loop.Step());
+  ASSERT_EQ(input.TouchCount(), 1);
+  ASSERT_TRUE(input.PointerHeld());
+  store.Write("coin", 2);
+  ASSERT_TRUE(loop.Step());  // 10 ms after the last save: not saved yet
+  ASSERT_EQ(SavedCoins(folder), 1);
+
+  platform.away = true;
+  ASSERT_TRUE(loop.Step());
+  EXPECT_EQ(SavedCoins(folder), 2) << "going away saves what was unsaved";
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(loop.Step());
+  platform.away = false;
+  ASSERT_TRUE(loop.Step());  // the first frame back sees the finger cancelled, the pointer up
+  ASSERT_EQ(input.TouchCount(), 1);
+  EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Canceled);
+  EXPECT_FALSE(input.PointerHeld());
+  ASSERT_TRUE(loop.Step());
+  EXPECT_EQ(input.TouchCount(), 0) << "no finger is still down after coming back";
+  EXPECT_EQ(loop.Finish(), 0);
+  fs::remove_all(folder);
+}
+
+TEST_F(AppLoopTest, OnlyAHeadlessRunWithNoLimitAndNoLevelsStopsAtTheHourAndSaysSo) {
+  struct Case {
+    std::optional<long> levels;
+    std::optional<double> seconds;
+    long frames;  // expected
+    bool cut;
+  };
+  // Frames of a whole second keep the hour short.
+  for (const Case c : {Case{{}, {}, 3600, true}, Case{{}, 5.0, 5, false}, Case{2L, {}, 4000, false}}) {
+    AppOptions o = Fixture();
+    o.fixedDt = 1;
+    o.fixedDtGiven = true;
+    o.levels = c.levels;
+    o.seconds = c.seconds;
+    o.summary = true;
+    int started = 0;
+    AppHooks hooks;
+    // Plays that never end: only a limit stops the run (the test stops it at 4000 frames).
+    struct NeverEnding : PlayObserver {
+      void SceneStarted(Engine&) override {}
+      bool AfterFrame(Engine&, Json&) override { return false; }
+      bool Unfinished(Engine&, Json&) override { return false; }
+    };
+    hooks.makePlayObserver = [&](const AppOptions&) {
+      ++started;
+      return std::make_unique<NeverEnding>();
+    };
+    AppLoop loop(o, AppMode::Headless);
+    ASSERT_EQ(loop.Start(platform, "unused", {}, hooks), 0);
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    while (loop.Step() && loop.Frames() < 4000) {
+    }
+    EXPECT_EQ(loop.Finish(), 0);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    const nlohmann::json s = nlohmann::json::parse(::testing::internal::GetCapturedStdout());
+    EXPECT_EQ(loop.Frames(), c.frames);
+    EXPECT_EQ(err.find("default limit of 3600 seconds") != std::string::npos, c.cut) << err;
+    EXPECT_EQ(s.contains("cutByDefaultLimit"), c.cut) << s.dump();
+    if (c.cut) {
+      EXPECT_EQ(s["cutByDefaultLimit"], 3600);
+    }
+  }
 }
 
 // Counts plays as a recorder would: each scene load starts one, the load it asks for ends it.

@@ -58,8 +58,10 @@ struct ProgramTest : ::testing::Test {
     r.err = slurp(err);
     return r;
   }
-  std::string Headless(const std::string& args) const {
-    return "--headless --assets tests/fixtures/app --scene Tiny --profile \"" + P("profile") + "\" " + args;
+  // `profile` empty: the test's own profile folder.
+  std::string Headless(const std::string& args, std::string profile = "") const {
+    if (profile.empty()) profile = P("profile");
+    return "--headless --assets tests/fixtures/app --scene Tiny --profile \"" + profile + "\" " + args;
   }
 };
 
@@ -123,6 +125,7 @@ TEST_F(ProgramTest, BadFlagsAndFilesGiveOneLineAndStatusTwo) {
   struct Case {
     std::string args;
     const char* fragment;
+    std::string profile = "";
   };
   const Case cases[] = {
       {"--screenshot \"" + P("s.png") + "\" --at 0.1", "--screenshot needs the window"},
@@ -132,10 +135,14 @@ TEST_F(ProgramTest, BadFlagsAndFilesGiveOneLineAndStatusTwo) {
       {"--frames nan", "--frames needs a whole number"},
       {"--screen 100000x100000", "--screen needs WIDTHxHEIGHT"},
       {"--seconds 1 --input \"" + P("folder") + "\"", "is a folder, not an input script"},
-      {"--seconds 1 --profile \"" + P("file") + "\"", "is a file; it names the folder"},
+      {"--seconds 1", "is a file; it names the folder", P("file")},
+      {"--frames 0", "--frames needs at least 1 frame"},
+      {"--levels 2 --seconds 5", "--levels needs --autoplay or --input"},
+      {"--seconds 1 --seconds 2", "--seconds is given twice"},
+      {"--seconds 1", "--profile is given twice", P("profile") + "\" --profile \"" + P("other")},
   };
   for (const Case& c : cases) {
-    const ProgramRun r = Twofold(Headless(c.args));
+    const ProgramRun r = Twofold(Headless(c.args, c.profile));
     EXPECT_EQ(r.status, 2) << c.args;
     EXPECT_NE(r.err.find(c.fragment), std::string::npos) << c.args << " said: " << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.args << " said: " << r.err;
