@@ -25,12 +25,19 @@ void FileLoader::Report(std::uint32_t object, std::string_view component, std::s
   const int n = doc_.LineOf(json);
   if (n) line += ":" + std::to_string(n);
   line += ": ";
-  std::string where = object == kNoObject ? std::string() : paths_[object];
+  // Names come from the file and may be any size: each shows its start.
+  std::string where;
+  if (object != kNoObject) {
+    std::string_view path = paths_[object];
+    for (std::size_t slash; (slash = path.find('/')) != std::string_view::npos; path.remove_prefix(slash + 1))
+      where.append(Excerpt(path.substr(0, slash))).push_back('/');
+    where.append(Excerpt(path));
+  }
   if (!component.empty() || !field.empty()) {
     if (!where.empty()) where += ", ";
-    where.append(component);
+    where.append(Excerpt(component));
     if (!component.empty() && !field.empty()) where += ".";
-    where.append(field);
+    where.append(Excerpt(field));
   }
   if (!where.empty()) line += where + ": ";
   line.append(what);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -161,6 +162,36 @@ TEST_F(ProgramTest, ARunWhoseProgressCannotBeSavedSaysSoAndFails) {
   fs::remove_all(dir / "profile" / "progress.json.tmp");
   EXPECT_EQ(Twofold("--headless --profile \"" + P("profile") + "\" --frames 5").status, 0);
   EXPECT_TRUE(fs::exists(dir / "profile" / "progress.json"));
+}
+
+// The saves in tests/fixtures/edge_saves sit at the edges of the 32-bit range; each is played
+// for three levels by the bot. Nothing wraps around (a level or counter turned negative, a level
+// played below 1), and under the sanitizer preset this is the check that no sum or product of
+// stored values overflows.
+TEST_F(ProgramTest, SavesAtTheEdgeOfTheRangePlayOnWithoutWrapping) {
+  int saves = 0;
+  for (const fs::directory_entry& e : fs::directory_iterator("tests/fixtures/edge_saves")) {
+    const std::string name = e.path().filename().string();
+    std::ifstream in(e.path());
+    const nlohmann::json before = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_TRUE(before.is_object()) << name;
+    ++saves;
+    fs::remove_all(dir / "edge");
+    fs::create_directories(dir / "edge");
+    fs::copy_file(e.path(), dir / "edge" / "progress.json");
+    const ProgramRun r = Twofold("--headless --autoplay --levels 3 --seed 2 --summary --profile \"" + P("edge") + "\"");
+    EXPECT_EQ(r.status, 0) << name << ": " << r.err;
+    EXPECT_EQ(r.err.find("runtime error"), std::string::npos) << name << ": " << r.err;
+    EXPECT_EQ(r.err.find("Sanitizer"), std::string::npos) << name << ": " << r.err;
+    EXPECT_EQ(r.Summary().value("plays", 0), 3) << name << ": " << r.out;
+    std::ifstream f(dir / "edge" / "progress.json");
+    const nlohmann::json saved = nlohmann::json::parse(f, nullptr, false);
+    ASSERT_TRUE(saved.is_object()) << name;
+    // A level only goes up (a loss replays it), and one below 1 is played as 1.
+    EXPECT_GE(saved.value("level", 0), std::max(before.value("level", 0), 1)) << name << ": " << saved.dump();
+    for (const auto& [key, value] : saved.items()) EXPECT_GE(value.get<long>(), 0) << name << ": " << key;
+  }
+  EXPECT_GE(saves, 5);
 }
 
 TEST_F(ProgramTest, TheWindowDumpsTakesScreenshotsAndSummarisesItsFrames) {
