@@ -238,6 +238,7 @@ bool AppLoop::Step() {
     if (plays_ && switched) plays_->SceneStarted(*engine_);
     SaveIfDue(switched);
   }
+  NoteContentFailures();
   if (!Capture(last)) {
     failed_ = true;
     return false;
@@ -248,6 +249,22 @@ bool AppLoop::Step() {
   if (capturing && captured && !options_.frames && !options_.seconds) last = true;
   if (platform_->Present()) ++framesDrawn_;
   return !last;
+}
+
+// Content that fails during play does not stop the game (the scene in the world goes on), but it
+// is said at once and the run ends with status 1, as broken content at start-up does.
+void AppLoop::NoteContentFailures() {
+  if (engine_->FailedSceneLoads() != failedSceneLoads_) {
+    failedSceneLoads_ = engine_->FailedSceneLoads();
+    const std::string& current = engine_->GetWorld().SceneName();
+    Say("the scene \"" + engine_->LastFailedScene() + "\" cannot be loaded (" + platform_->WhereErrorsAre() +
+        "); the game stays in \"" + current + "\"");
+  }
+  if (engine_->FailedBuilds() != failedBuilds_) {
+    failedBuilds_ = engine_->FailedBuilds();
+    Say("a part of the scene \"" + engine_->GetWorld().SceneName() + "\" cannot be built (" + platform_->WhereErrorsAre() +
+        "); it stays empty");
+  }
 }
 
 // A save costs a file write, a flush to the disk and two renames: a frame that changes the
@@ -314,6 +331,7 @@ void AppLoop::PrintSummary() {
 int AppLoop::Finish() {
   if (!engine_) return 1;
   int status = failed_ ? 2 : 0;
+  if (status == 0 && (failedSceneLoads_ > 0 || failedBuilds_ > 0)) status = 1;
   if (!failed_) {
     // The window closed before --at: the dump shows the last state; a picture is no longer there.
     if (!options_.dumpFile.empty() && !dumped_ && !Capture(true)) status = 2;

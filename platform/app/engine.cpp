@@ -171,8 +171,19 @@ void Engine::Frame(float dt) {
 void Engine::StepFrame(float dt) { world_.StepFrame(dt); }
 
 void Engine::FinishFrame() {
-  world_.LoadRequestedScene();
+  if (world_.SceneLoadRequested()) {
+    const std::string name = world_.RequestedScene();
+    if (!world_.LoadRequestedScene()) {
+      ++failedSceneLoads_;
+      lastFailedScene_ = name;
+    }
+  }
   if (debugLines_) debugLines_->Clear();
+}
+
+int Engine::FailedBuilds() const {
+  const ContentLoader* content = world_.GetModule<ContentLoader>();
+  return content ? content->FailedBuilds() : 0;
 }
 
 std::filesystem::path FindAssetRoot(const char* argv0) {

@@ -2,6 +2,7 @@
 #include "platform/content/file_loader.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "platform/content/load_session.h"
 #include "platform/core/component.h"
@@ -224,8 +225,43 @@ bool FileLoader::Defer(const Json& e, SceneObject& o, std::uint32_t path) {
   owed_->parts.push_back({Ref<SceneObject>(&o), &e, paths_[path], loc_, depth_});
   owed_->partOf[o.HandleIndex()] = part;
   NoteOwedIds(*children, part);
+  {
+    Step s(*this, "children");
+    CheckOwedInstances(*children);
+  }
   session_.world.DeferChildren(o);
   return true;
+}
+
+void FileLoader::CheckOwedInstances(const Json& entries) {
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const Json& e = entries[i];
+    if (!e.is_object()) continue;
+    Step s(*this, i);
+    if (auto inst = e.find("instance"); inst != e.end() && inst->is_string()) {
+      const std::string& name = inst->get_ref<const std::string&>();
+      using S = ContentLoader::TemplateStatus;
+      ContentLoader::TemplateResult r;
+      if (!ContentLoader::IsValidName(name)) {
+        r.status = S::BadName;
+      } else {
+        auto [it, added] = session_.templateFiles.try_emplace(name, false);
+        std::error_code ec;
+        if (added) it->second = std::filesystem::is_regular_file(session_.loader.TemplatePath(name), ec);
+        if (!it->second) r = {nullptr, S::NotFound, session_.loader.TemplatePath(name)};
+      }
+      if (r.status != S::Ok) {
+        Step k(*this, "instance");
+        field_ = "instance";
+        Error(TemplateProblem(name, r));
+        field_.clear();
+      }
+    }
+    if (auto children = e.find("children"); children != e.end() && children->is_array()) {
+      Step c(*this, "children");
+      CheckOwedInstances(*children);
+    }
+  }
 }
 
 void FileLoader::NoteOwedIds(const Json& entries, std::size_t part) {

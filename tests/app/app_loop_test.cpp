@@ -16,6 +16,7 @@
 #include "platform/app/app_loop.h"
 #include "platform/app/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/scene_object.h"
 #include "platform/input/input.h"
 #include "platform/store/progress_store.h"
 
@@ -311,6 +312,59 @@ TEST_F(AppLoopTest, OnlyAHeadlessRunWithNoLimitAndNoLevelsStopsAtTheHourAndSaysS
       EXPECT_EQ(s["cutByDefaultLimit"], 3600);
     }
   }
+}
+
+// Content that fails during play: the game goes on in the scene it is in, says so at once and
+// the run ends with status 1, as broken content at start-up does.
+TEST_F(AppLoopTest, ContentThatFailsDuringPlayKeepsTheSceneAndEndsTheRunWithStatusOne) {
+  namespace fs = std::filesystem;
+  const fs::path assets = fs::temp_directory_path() / ("tf_content_fails_" + std::to_string(::getpid()));
+  fs::remove_all(assets);
+  fs::copy("tests/fixtures/app", assets, fs::copy_options::recursive);
+  std::ofstream(assets / "scenes" / "Broken.json") << "{\"objects\": [\n  {\"name\": \"X\", \"colour\": 1}\n]}\n";
+  std::ofstream(assets / "scenes" / "Owing.json")
+      << R"({"objects": [{"name": "Camera", "components": [{"type": "Camera", "fields": {"isMain": true}}]},
+                         {"name": "Off", "active": false, "children": [{"name": "Bad", "components": [{"type": "Nope"}]}]}]})";
+  struct Case {
+    const char* name;
+    void (*during)(World&);
+    const char* scene;  // where the run stays
+    const char* said;
+  };
+  const Case cases[] = {
+      {"a scene load that fails", [](World& w) { w.RequestSceneLoad("Broken"); }, "Tiny",
+       "the scene \"Broken\" cannot be loaded (errors above); the game stays in \"Tiny\""},
+      {"a part that cannot be built",
+       [](World& w) {
+         ASSERT_TRUE(w.LoadSceneNow("Owing"));
+         for (SceneObject* r : w.Roots())
+           if (r->Name() == "Off") r->SetActive(true);
+       },
+       "Owing", "a part of the scene \"Owing\" cannot be built (errors above); it stays empty"},
+  };
+  for (const Case& c : cases) {
+    AppOptions o = Fixture();
+    o.assets = assets.string();
+    o.frames = 5;
+    AppLoop loop(o, AppMode::Headless);
+    ASSERT_EQ(loop.Start(platform, "unused"), 0);
+    World& world = loop.GetEngine().GetWorld();
+    ASSERT_TRUE(loop.Step());
+    log.Clear();
+    ::testing::internal::CaptureStderr();
+    c.during(world);
+    ASSERT_TRUE(loop.Step()) << c.name << ": the game goes on";
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(world.SceneName(), c.scene) << c.name;
+    EXPECT_NE(said.find(c.said), std::string::npos) << c.name << ": " << said;
+    EXPECT_NE(loop.Error().find(c.said), std::string::npos) << c.name << ": the page shows it too";
+    while (loop.Step()) {
+    }
+    EXPECT_EQ(loop.Frames(), 5) << c.name;
+    EXPECT_EQ(loop.Finish(), 1) << c.name;
+    EXPECT_EQ(log.Errors().size(), 1u) << c.name << ": the content's own located line";
+  }
+  fs::remove_all(assets);
 }
 
 // Counts plays as a recorder would: each scene load starts one, the load it asks for ends it.

@@ -216,7 +216,9 @@ TEST_F(ContentLoad, SceneLoaderHookReadsScenesByName) {
   EXPECT_TRUE(log.Contains("content: tests/fixtures/content/scenes/Nowhere.json: cannot read file"));
   EXPECT_FALSE(w.LoadSceneNow("../scenes/Order"));
   EXPECT_TRUE(log.Contains("bad scene name"));
-  EXPECT_TRUE(w.Roots().empty());
+  // A scene that cannot be loaded leaves the one in the world as it was.
+  EXPECT_EQ(w.SceneName(), "Order");
+  EXPECT_TRUE(FindPath(w, "Chest"));
 }
 
 TEST_F(ContentLoad, SceneFileWithoutInstalledLoaderFindsTemplatesBesideIt) {
