@@ -194,6 +194,23 @@ TEST_F(ProgramTest, SavesAtTheEdgeOfTheRangePlayOnWithoutWrapping) {
   EXPECT_GE(saves, 5);
 }
 
+// A play's coinsEarned is what came in during it, not the coins it started with on top: upgrades
+// out of reach here, so nothing is spent.
+TEST_F(ProgramTest, APlaysCoinsEarnedAreTheCoinsItBroughtIn) {
+  fs::create_directories(dir / "coins");
+  std::ofstream(dir / "coins" / "progress.json") << R"({"level": 2, "coin": 1000, "damage": 1000000, "fireRate": 21, "gunBuy_00": 1})";
+  const ProgramRun r = Twofold("--headless --autoplay --levels 1 --seed 2 --summary --profile \"" + P("coins") + "\"");
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::istringstream lines(r.out);
+  nlohmann::json play;
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind("{\"coinsEarned\"", 0) == 0) play = nlohmann::json::parse(line);
+  ASSERT_TRUE(play.is_object()) << r.out;
+  const int coins = r.Summary().value("coins", -1);
+  EXPECT_GT(coins, 1000);
+  EXPECT_EQ(play.value("coinsEarned", -1), coins - 1000) << r.out;
+}
+
 TEST_F(ProgramTest, TheWindowDumpsTakesScreenshotsAndSummarisesItsFrames) {
   if (!HasDisplay()) GTEST_SKIP() << "no display; the suite runs window tests under xvfb-run";
   const std::string window = "--assets tests/fixtures/app --scene Tiny --profile \"" + P("profile") + "\" ";

@@ -21,6 +21,7 @@ TEST(LogError, QuotedSpansShowAtMostEightyCharacters) {
       {"\"" + x81 + "\" and \"ab\" then " + x81, "m: \"" + x77 + "...\" and \"ab\" then " + x81},
       // An apostrophe inside a word opens no span, so the text after it stays whole.
       {"the template's name " + x81 + " 'ok'", "m: the template's name " + x81 + " 'ok'"},
+      {"layer 3's name " + x81 + " 'ok'", "m: layer 3's name " + x81 + " 'ok'"},
       // An escaped quote does not close a span; an unclosed span runs to the end.
       {"key \"a\\\"" + x81 + "\" holds", "m: key \"a\\\"" + std::string(74, 'x') + "...\" holds"},
       {"key \"" + x81, "m: key \"" + x77 + "..."},
