@@ -272,6 +272,7 @@ TEST_F(ContentLoad, ReloadingAScenePlentyOfTimesDoesNotGrowTheHeap) {
   };
   for (int i = 0; i < 10; ++i) reload();
   const std::size_t warm = mallinfo2().uordblks;
+  if (warm == 0) GTEST_SKIP() << "the allocator keeps no heap statistics (a sanitizer's)";
   for (int i = 0; i < 1000; ++i) reload();
   const std::size_t end = mallinfo2().uordblks;
   EXPECT_LT(end, warm + warm / 100) << "heap after 10 loads " << warm << " bytes, after 1010 loads " << end;
