@@ -89,7 +89,7 @@ void GameController::GetRewardFromMission(std::string mode) {
     const int v = store.Read(m.levelKey);
     // Only a reached target pays, whatever state the claim button is in.
     if (store.Read(m.counterKey) < coins::Times(v, m.targetPerLevel)) return;
-    store.Write(m.levelKey, v + 1);
+    store.Write(m.levelKey, tf::SaturatingAdd(v, 1));
     store.Write(m.counterKey, 0);
     if (i == 0) killerMissionCounter = 0;
     if (i == 1) shooterMissionCounter = 0;

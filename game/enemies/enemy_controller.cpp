@@ -32,7 +32,7 @@ const EnemyTriggers& Triggers() {
   return t;
 }
 
-void AddToKey(tf::ProgressStore& store, const char* key) { store.Write(key, store.Read(key) + 1); }
+void AddToKey(tf::ProgressStore& store, const char* key) { store.Write(key, tf::SaturatingAdd(store.Read(key), 1)); }
 
 }  // namespace
 

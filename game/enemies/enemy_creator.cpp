@@ -25,7 +25,7 @@ EnemyCreator::NumberHealth EnemyCreator::NumberHealthFor(int L) {
   if (L <= 6) return {70, L + 13};
   if (L <= 9) return {75, L + 13};
   if (L <= 11) return {L + 90, L + 20};
-  return {L + 90, 30};
+  return {tf::SaturatingAdd(L, 90), 30};
 }
 
 EnemyCreator::SpeedBand EnemyCreator::SpeedBandFor(int level) {

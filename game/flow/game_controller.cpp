@@ -260,10 +260,10 @@ void GameController::GameWin() {
   AdsManager::NoteLevelEnd(curLevel);
   if (tf::Button* b = doubleCollectCoinBtn.Get()) b->SetInteractable(false);
   tf::ProgressStore& store = Progress(*this);
-  store.Write(keys::kWinnerMission, store.Read(keys::kWinnerMission) + 1);
+  store.Write(keys::kWinnerMission, tf::SaturatingAdd(store.Read(keys::kWinnerMission), 1));
   SetGunRewardPanel(false);
   PlayClip(_gameWinClip);
-  store.Write(keys::kLevel, store.Read(keys::kLevel) + 1);
+  store.Write(keys::kLevel, tf::SaturatingAdd(store.Read(keys::kLevel), 1));
   _inGamePanel->SetActive(false);
   _gameWinPanel->SetActive(true);
   isGaming = false;

@@ -1,6 +1,8 @@
 // First-run values and the layout choice, ahead of every other creation step of the scene.
 #include "game/flow/level_manager.h"
 
+#include <string>
+
 #include "game/flow/progress_keys.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
@@ -27,6 +29,12 @@ void LevelManager::OnCreate() {
   if (!store.HasKey(keys::kLevel)) WriteFirstRunValues(store);
   else RestoreMissingLevels(store);
   level = store.Read(keys::kLevel);
+  if (level < 1) {
+    // Levels count from 1: written back, so every later reader of the scene sees the same level.
+    tf::LogError("game", "LevelManager: stored level " + std::to_string(level) + " is below 1; it reads 1");
+    level = 1;
+    store.Write(keys::kLevel, level);
+  }
   const int n = ChooseLayout(level, obstaclesLevelNo, GetWorld().GetRandom());
   tf::SceneObject* parent = obstaclesLevel.Get();
   tf::SceneObject* layout = parent ? parent->Child(static_cast<std::size_t>(n - 1)) : nullptr;

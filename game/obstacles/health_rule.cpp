@@ -9,7 +9,7 @@ namespace twofold::health_rule {
 
 void Refresh(const tf::Component& block, int multiplier, int& damagePrefs, int& health, tf::WorldText* text) {
   damagePrefs = Progress(block).Read(keys::kDamage);
-  health = damagePrefs * multiplier;
+  health = tf::SaturatingMul(damagePrefs, multiplier);
   Show(text, health);
 }
 

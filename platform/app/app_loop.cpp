@@ -17,7 +17,8 @@
 namespace tf {
 namespace {
 
-// Without --frames or --seconds a headless run stops after an hour of game time.
+// Without --frames or --seconds a headless run stops after an hour of game time, unless it plays
+// a number of levels (--levels): that run ends with its last play, however long they take.
 constexpr double kHeadlessDefaultSeconds = 60.0 * 60;
 constexpr float kFirstFrameSeconds = 1.0f / 60;
 constexpr double kSaveEvery = 0.25;  // seconds on the platform clock
@@ -141,8 +142,10 @@ int AppLoop::Start(AppPlatform& platform, const std::filesystem::path& defaultAs
                     static_cast<float>(height_) / static_cast<float>(o.screenHeight));
 
   if (FixedStep()) {
-    const double seconds = o.seconds ? *o.seconds : (o.frames ? -1 : (mode_ == AppMode::Headless ? kHeadlessDefaultSeconds : -1));
+    const bool defaultLimit = !o.seconds && !o.frames && !o.levels && mode_ == AppMode::Headless;
+    const double seconds = o.seconds ? *o.seconds : (defaultLimit ? kHeadlessDefaultSeconds : -1);
     if (seconds >= 0) frameLimit_ = std::lround(seconds / o.fixedDt);
+    defaultLimit_ = defaultLimit;
   }
   if (o.frames && (frameLimit_ < 0 || *o.frames < frameLimit_)) frameLimit_ = *o.frames;
   // A window screenshot with neither a time nor a limit is of the first frame, then the run ends.
@@ -210,6 +213,12 @@ bool AppLoop::Step() {
   ++frames_;
 
   bool last = LimitReached();
+  if (last && defaultLimit_ && !cutByDefault_) {
+    cutByDefault_ = true;
+    // Not a failure, but a run that ends before its plays or script did must not pass for a whole one.
+    std::fprintf(stderr, "twofold: the run stopped at the default limit of %ld seconds of game time (give --seconds or --frames for another)\n",
+                 std::lround(kHeadlessDefaultSeconds));
+  }
   bool playsDone = false;
   if (plays_) {
     Json ended;
@@ -229,6 +238,7 @@ bool AppLoop::Step() {
     if (plays_ && switched) plays_->SceneStarted(*engine_);
     SaveIfDue(switched);
   }
+  NoteContentFailures();
   if (!Capture(last)) {
     failed_ = true;
     return false;
@@ -239,6 +249,22 @@ bool AppLoop::Step() {
   if (capturing && captured && !options_.frames && !options_.seconds) last = true;
   if (platform_->Present()) ++framesDrawn_;
   return !last;
+}
+
+// Content that fails during play does not stop the game (the scene in the world goes on), but it
+// is said at once and the run ends with status 1, as broken content at start-up does.
+void AppLoop::NoteContentFailures() {
+  if (engine_->FailedSceneLoads() != failedSceneLoads_) {
+    failedSceneLoads_ = engine_->FailedSceneLoads();
+    const std::string& current = engine_->GetWorld().SceneName();
+    Say("the scene \"" + engine_->LastFailedScene() + "\" cannot be loaded (" + platform_->WhereErrorsAre() +
+        "); the game stays in \"" + current + "\"");
+  }
+  if (engine_->FailedBuilds() != failedBuilds_) {
+    failedBuilds_ = engine_->FailedBuilds();
+    Say("a part of the scene \"" + engine_->GetWorld().SceneName() + "\" cannot be built (" + platform_->WhereErrorsAre() +
+        "); it stays empty");
+  }
 }
 
 // A save costs a file write, a flush to the disk and two renames: a frame that changes the
@@ -292,6 +318,7 @@ void AppLoop::PrintSummary() {
             {"coins", store.Read("coin")},
             {"frames", frames_}};
   if (options_.levels) s["plays"] = playsEnded_;
+  if (cutByDefault_) s["cutByDefaultLimit"] = std::lround(kHeadlessDefaultSeconds);  // seconds
   if (mode_ != AppMode::Headless) {
     s["framesDrawn"] = framesDrawn_;
     const double mean = timedFrames_ > 0 ? frameSeconds_ / static_cast<double>(timedFrames_) : 0.0;
@@ -304,6 +331,7 @@ void AppLoop::PrintSummary() {
 int AppLoop::Finish() {
   if (!engine_) return 1;
   int status = failed_ ? 2 : 0;
+  if (status == 0 && (failedSceneLoads_ > 0 || failedBuilds_ > 0)) status = 1;
   if (!failed_) {
     // The window closed before --at: the dump shows the last state; a picture is no longer there.
     if (!options_.dumpFile.empty() && !dumped_ && !Capture(true)) status = 2;

@@ -60,7 +60,8 @@ class AppLoop {
   // One pass of the loop (at most one frame); false once the run is over.
   bool Step();
   // Last captures, the summary and the final save. Returns the exit status: 1 when progress
-  // could not be saved or a capture could not be written.
+  // could not be saved or a capture could not be written, or when content failed during play (a
+  // scene that could not be loaded, a part of one that could not be built).
   int Finish();
 
   Engine& GetEngine() { return *engine_; }
@@ -76,6 +77,7 @@ class AppLoop {
   bool Capture(bool lastFrame);
   void SetAway(bool away);
   void SaveIfDue(bool sceneSwitched);
+  void NoteContentFailures();
   void PrintSummary();
   // One line of --summary per level play, numbered from 1.
   void PrintPlay(Json play, long number);
@@ -93,6 +95,9 @@ class AppLoop {
   int width_ = 0, height_ = 0;
   long frames_ = 0, framesDrawn_ = 0;
   long frameLimit_ = -1;  // fixed-step runs count frames; real-time runs watch the game time
+  int failedSceneLoads_ = 0, failedBuilds_ = 0;  // as last said
+  bool defaultLimit_ = false;  // frameLimit_ is the default one, not asked for
+  bool cutByDefault_ = false;  // and it ended the run
   bool away_ = false, failed_ = false, dumped_ = false, shot_ = false;
   double lastSaveAt_ = -1;   // the platform clock at the last save, -1: none yet
   double lastFrameAt_ = -1;  // the platform clock at the previous frame's start, -1: none yet

@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <set>
 
 #include "platform/app/app_loop.h"
 
@@ -35,7 +36,7 @@ const char* AppUsage() {
          "  --assets DIR        folder holding scenes/, templates/, fonts/, config/\n"
          "  --profile DIR       folder of the saved progress (default: the user's data folder)\n"
          "  --seed N            seed of the random numbers\n"
-         "  --frames N          stop after N frames\n"
+         "  --frames N          stop after N frames (at least 1)\n"
          "  --seconds S         stop after S seconds of game time\n"
          "  --fixed-dt S        frame time of a headless run (default 1/60)\n"
          "  --screen WxH        screen size in pixels of a headless run (default 1080x1920)\n"
@@ -52,8 +53,10 @@ const char* AppUsage() {
          "                      (at most one interstitial every N level ends)\n"
          "  --autoplay          the built-in player plays: it sees the screen and touches it at a\n"
          "                      person's pace (not with --input)\n"
-         "  --levels N          stop after N level plays (1 to 100000); with --summary, one JSON line\n"
-         "                      per play: level, layout, outcome, seconds, coins earned, kills, largest\n"
+         "  --levels N          stop after N level plays (1 to 100000; with --autoplay or --input, and\n"
+         "                      no time limit unless --seconds or --frames); with --summary, one JSON\n"
+         "                      line per play: level, layout, outcome, seconds, coins earned, kills,\n"
+         "                      largest\n"
          "  --help              this text\n";
 }
 
@@ -64,8 +67,14 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args) {
     r.error = std::move(msg);
     return r;
   };
+  // A flag given twice would silently keep its last value; which one was meant is unclear.
+  std::set<std::string> seen;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
+    if (a.rfind("--", 0) == 0 || a == "-h") {
+      const std::string flag = a == "-h" ? "--help" : a;
+      if (!seen.insert(flag).second) return fail(a + " is given twice; give it once");
+    }
     auto value = [&](std::string& out) {
       if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) return false;
       out = args[++i];
@@ -98,6 +107,7 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args) {
         o.seedGiven = true;
       } else if (a == "--frames") {
         if (n > kMaxRunFrames) return fail("--frames is at most " + std::to_string(kMaxRunFrames) + ", got " + v);
+        if (n == 0) return fail("--frames needs at least 1 frame (a run always steps one)");
         o.frames = n;
       } else {
         if (n != 30 && n != 60) return fail("--fps is 30 or 60, got " + v);
@@ -130,6 +140,8 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args) {
     }
   }
   if (o.autoplay && !o.inputFile.empty()) return fail("--autoplay and --input both drive the finger; give one of them");
+  // Nobody would tap to start, so no play would ever end.
+  if (o.levels && !o.autoplay && o.inputFile.empty()) return fail("--levels needs --autoplay or --input to play the levels");
   if (o.headless) {
     if (std::string problem = CheckOptionsForMode(o, AppMode::Headless); !problem.empty()) return fail(problem);
   }

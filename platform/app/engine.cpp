@@ -1,6 +1,8 @@
 // Engine assembly: services, progress store and module installation.
 #include "platform/app/engine.h"
 
+#include <fstream>
+
 #include "platform/anim/animator_system.h"
 #include "platform/audio/audio_library.h"
 #include "platform/audio/audio_types.h"
@@ -99,8 +101,15 @@ bool Engine::Init(std::string& error) {
   Camera::SetScreenSize(config_.screenWidth, config_.screenHeight);
 
   AdSettings adSettings;
-  if (!LoadAdSettings(root + "/config/ads.json", adSettings)) {
-    error = "the ads settings in " + root + "/config/ads.json are broken (errors above)";
+  const std::string adsPath = root + "/config/ads.json";
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(adsPath, ec) || !std::ifstream(adsPath)) {
+    // The game still runs on the built-in settings, but nobody should take them for the file's.
+    const bool exists = std::filesystem::exists(adsPath, ec);
+    LogError("ads", adsPath + (exists ? ": cannot read the file" : ": no such file") +
+                        "; using the built-in settings (every ad loads in 1 s and plays 5 s, placeholder unit ids)");
+  } else if (!LoadAdSettings(adsPath, adSettings)) {
+    error = "the ads settings in " + adsPath + " are broken (errors above)";
     return false;
   }
   ApplyAdOverrides(config_.ads, adSettings);
@@ -162,8 +171,19 @@ void Engine::Frame(float dt) {
 void Engine::StepFrame(float dt) { world_.StepFrame(dt); }
 
 void Engine::FinishFrame() {
-  world_.LoadRequestedScene();
+  if (world_.SceneLoadRequested()) {
+    const std::string name = world_.RequestedScene();
+    if (!world_.LoadRequestedScene()) {
+      ++failedSceneLoads_;
+      lastFailedScene_ = name;
+    }
+  }
   if (debugLines_) debugLines_->Clear();
+}
+
+int Engine::FailedBuilds() const {
+  const ContentLoader* content = world_.GetModule<ContentLoader>();
+  return content ? content->FailedBuilds() : 0;
 }
 
 std::filesystem::path FindAssetRoot(const char* argv0) {

@@ -80,6 +80,12 @@ class Engine {
   void FinishFrame();
   const char* Outcome() const { return report_.outcome; }
 
+  // Content that failed during play: scene loads refused (the scene in the world stayed), with
+  // the last one's name, and parts built on first use that could not be built.
+  int FailedSceneLoads() const { return failedSceneLoads_; }
+  const std::string& LastFailedScene() const { return lastFailedScene_; }
+  int FailedBuilds() const;
+
  private:
   EngineConfig config_;
   std::unique_ptr<StoreBackend> backend_;
@@ -91,6 +97,8 @@ class Engine {
   std::unique_ptr<AudioDevice> audio_;
   std::unique_ptr<SimulatedAdNetwork> ads_;
   RunReport report_;
+  int failedSceneLoads_ = 0;
+  std::string lastFailedScene_;
   World world_;
 };
 

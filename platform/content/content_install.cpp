@@ -25,7 +25,7 @@ ContentLoader& InstallContent(World& world, std::string assetRoot) {
   ContentLoader& loader = m.loader;
   world.SetModule<ContentLoader>(&loader);
   world.SetModule<AssetRegistry>(&loader.Assets());
-  world.SetSceneLoader([&loader](World&, const std::string& name) { return loader.LoadScene(name); });
+  world.SetSceneLoader([&loader](World&, const std::string& name) { return loader.ReplaceScene(name); }, true);
   return loader;
 }
 

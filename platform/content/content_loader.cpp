@@ -30,7 +30,8 @@ bool ContentLoader::IsValidName(const std::string& name) {
   });
 }
 
-bool ContentLoader::Transaction(const std::function<void(LoadSession&)>& body) {
+bool ContentLoader::Transaction(const std::function<void(LoadSession&)>& body,
+                                const std::function<void(LoadSession&)>& beforeCreation) {
   if (session_ || world_.Loading()) {
     // Rolling back inside someone else's load would leave their pending creation list dangling.
     LogError("content", "cannot start a load while another load is running");
@@ -49,6 +50,7 @@ bool ContentLoader::Transaction(const std::function<void(LoadSession&)>& body) {
   }
   for (auto it = templates_.begin(); it != templates_.end();) it = it->second.broken ? templates_.erase(it) : std::next(it);
   session_ = nullptr;
+  if (ok && beforeCreation) beforeCreation(session);
   world_.EndLoad();  // creation steps may load templates themselves: the session is closed by now
   if (!ok) {
     for (std::size_t i = session.createdRoots.size(); i-- > 0;) {
@@ -78,6 +80,18 @@ bool ContentLoader::LoadSceneFile(const std::string& path) {
   return LoadSceneDocument(std::move(doc), path);
 }
 
+bool ContentLoader::ReplaceScene(const std::string& name) {
+  if (!IsValidName(name)) {
+    LogError("content", "bad scene name \"" + name + "\"");
+    return false;
+  }
+  const std::string path = ScenePath(name);
+  auto doc = std::make_unique<JsonDocument>();
+  doc->SetOutlineInactiveChildren(buildOnFirstUse_);
+  if (!doc->ReadFile(path, path)) return false;
+  return LoadSceneDocument(std::move(doc), path, true);
+}
+
 bool ContentLoader::LoadSceneText(std::string text, const std::string& label) {
   auto doc = std::make_unique<JsonDocument>();
   doc->SetOutlineInactiveChildren(buildOnFirstUse_);
@@ -85,22 +99,33 @@ bool ContentLoader::LoadSceneText(std::string text, const std::string& label) {
   return LoadSceneDocument(std::move(doc), label);
 }
 
-bool ContentLoader::LoadSceneDocument(std::unique_ptr<JsonDocument> doc, const std::string& label) {
+bool ContentLoader::LoadSceneDocument(std::unique_ptr<JsonDocument> doc, const std::string& label, bool replace) {
   const JsonDocument& file = *doc;
-  owed_.reset();
+  // What the scene in the world still owes and its template copies stay until the new one is
+  // complete: a load that fails gives them back.
+  std::unique_ptr<OwedContent> previousOwed = std::move(owed_);
+  auto previousTemplates = std::move(templates_);
+  templates_.clear();  // each scene load reads its own copies
   if (buildOnFirstUse_) {
     owed_ = std::make_unique<OwedContent>();
     owed_->doc = std::move(doc);  // kept while any of its parts may still be built
     owed_->label = label;
     world_.SetChildrenBuilder([this](SceneObject& o) { BuildOwed(o); });
   }
-  const bool ok = Transaction([&](LoadSession& s) {
-    ForgetTemplates();  // each scene load reads its own copies
-    FileLoader f(s, label, file);
-    f.SetOwed(owed_.get());
-    f.LoadScene();
-  });
-  if (!ok || (owed_ && owed_->parts.empty())) owed_.reset();  // nothing owed: the file can go
+  const auto unloadTheCurrentScene = [this](LoadSession& s) { world_.UnloadScene(s.createdRoots); };
+  const bool ok = Transaction(
+      [&](LoadSession& s) {
+        FileLoader f(s, label, file);
+        f.SetOwed(owed_.get());
+        f.LoadScene();
+      },
+      replace ? std::function<void(LoadSession&)>(unloadTheCurrentScene) : nullptr);
+  if (!ok) {
+    owed_ = std::move(previousOwed);
+    templates_ = std::move(previousTemplates);
+  } else if (owed_ && owed_->parts.empty()) {
+    owed_.reset();  // nothing owed: the file can go
+  }
   return ok;
 }
 
@@ -126,8 +151,9 @@ void ContentLoader::BuildOwed(SceneObject& o) {
     session_ = &s;
     build(s);
     session_ = nullptr;
-  } else {
-    Transaction(build);
+    if (s.errors > 0) ++failedBuilds_;
+  } else if (!Transaction(build)) {
+    ++failedBuilds_;
   }
 }
 

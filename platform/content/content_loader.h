@@ -36,7 +36,7 @@ class ContentLoader {
   AssetRegistry& Assets() { return assets_; }
   const AssetRegistry& Assets() const { return assets_; }
 
-  // Adds a scene's objects to the world (nothing is unloaded first: World::LoadSceneNow does that).
+  // Adds a scene's objects to the world (nothing is unloaded first: see ReplaceScene).
   // Either the whole file loads and then the creation steps run in execution order, or every error
   // is logged ("content: FILE:LINE: Object/Path, Type.field: what"), nothing the load made is left
   // in the world and the result is false. Each scene load reads its own copies of the templates.
@@ -44,6 +44,14 @@ class ContentLoader {
   bool LoadSceneFile(const std::string& path);
   // `label` stands for the file name in error messages.
   bool LoadSceneText(std::string text, const std::string& label);
+  // The world's scene loader: loads a scene beside the current one and, once it is complete and
+  // before its creation steps, unloads the current one. A scene that cannot be loaded leaves the
+  // current scene, its templates and its unbuilt parts as they were.
+  bool ReplaceScene(const std::string& name);
+
+  // Parts left to build on first use (SetBuildOnFirstUse) that could not be built when they
+  // were needed, since the engine started. Their errors are logged; the part stays empty.
+  int FailedBuilds() const { return failedBuilds_; }
 
   // The current copy of a template (kept under World::TemplateStore), read on first use since the
   // last scene load; null when it is missing or broken (errors logged).
@@ -76,8 +84,11 @@ class ContentLoader {
     bool broken = false;
   };
   // Runs `body` between World::BeginLoad and EndLoad; rolls back everything it made on errors.
-  bool Transaction(const std::function<void(LoadSession&)>& body);
-  bool LoadSceneDocument(std::unique_ptr<JsonDocument> doc, const std::string& label);
+  // `beforeCreation` runs once the load succeeded, before the creation steps.
+  bool Transaction(const std::function<void(LoadSession&)>& body,
+                   const std::function<void(LoadSession&)>& beforeCreation = {});
+  // `replace`: the load takes the place of the current scene (ReplaceScene).
+  bool LoadSceneDocument(std::unique_ptr<JsonDocument> doc, const std::string& label, bool replace = false);
   // The world's children builder: builds what the last scene load left owed to `o`.
   void BuildOwed(SceneObject& o);
 
@@ -87,6 +98,7 @@ class ContentLoader {
   std::map<std::string, TemplateEntry, std::less<>> templates_;
   LoadSession* session_ = nullptr;
   bool buildOnFirstUse_ = false;
+  int failedBuilds_ = 0;
   std::unique_ptr<OwedContent> owed_;
 };
 

@@ -2,6 +2,7 @@
 #include "platform/content/file_loader.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "platform/content/load_session.h"
 #include "platform/core/component.h"
@@ -25,12 +26,19 @@ void FileLoader::Report(std::uint32_t object, std::string_view component, std::s
   const int n = doc_.LineOf(json);
   if (n) line += ":" + std::to_string(n);
   line += ": ";
-  std::string where = object == kNoObject ? std::string() : paths_[object];
+  // Names come from the file and may be any size: each shows its start.
+  std::string where;
+  if (object != kNoObject) {
+    std::string_view path = paths_[object];
+    for (std::size_t slash; (slash = path.find('/')) != std::string_view::npos; path.remove_prefix(slash + 1))
+      where.append(Excerpt(path.substr(0, slash))).push_back('/');
+    where.append(Excerpt(path));
+  }
   if (!component.empty() || !field.empty()) {
     if (!where.empty()) where += ", ";
-    where.append(component);
+    where.append(Excerpt(component));
     if (!component.empty() && !field.empty()) where += ".";
-    where.append(field);
+    where.append(Excerpt(field));
   }
   if (!where.empty()) line += where + ": ";
   line.append(what);
@@ -217,8 +225,43 @@ bool FileLoader::Defer(const Json& e, SceneObject& o, std::uint32_t path) {
   owed_->parts.push_back({Ref<SceneObject>(&o), &e, paths_[path], loc_, depth_});
   owed_->partOf[o.HandleIndex()] = part;
   NoteOwedIds(*children, part);
+  {
+    Step s(*this, "children");
+    CheckOwedInstances(*children);
+  }
   session_.world.DeferChildren(o);
   return true;
+}
+
+void FileLoader::CheckOwedInstances(const Json& entries) {
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const Json& e = entries[i];
+    if (!e.is_object()) continue;
+    Step s(*this, i);
+    if (auto inst = e.find("instance"); inst != e.end() && inst->is_string()) {
+      const std::string& name = inst->get_ref<const std::string&>();
+      using S = ContentLoader::TemplateStatus;
+      ContentLoader::TemplateResult r;
+      if (!ContentLoader::IsValidName(name)) {
+        r.status = S::BadName;
+      } else {
+        auto [it, added] = session_.templateFiles.try_emplace(name, false);
+        std::error_code ec;
+        if (added) it->second = std::filesystem::is_regular_file(session_.loader.TemplatePath(name), ec);
+        if (!it->second) r = {nullptr, S::NotFound, session_.loader.TemplatePath(name)};
+      }
+      if (r.status != S::Ok) {
+        Step k(*this, "instance");
+        field_ = "instance";
+        Error(TemplateProblem(name, r));
+        field_.clear();
+      }
+    }
+    if (auto children = e.find("children"); children != e.end() && children->is_array()) {
+      Step c(*this, "children");
+      CheckOwedInstances(*children);
+    }
+  }
 }
 
 void FileLoader::NoteOwedIds(const Json& entries, std::size_t part) {

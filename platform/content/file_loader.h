@@ -149,6 +149,9 @@ class FileLoader final : public FieldReader {
   // Owed children (see SetOwed).
   bool Defer(const Json& e, SceneObject& o, std::uint32_t path);
   void NoteOwedIds(const Json& entry, std::size_t part);
+  // The templates that instances in owed children copy exist, so a missing one shows at the load
+  // and not when the part is first needed (the rest is checked when it is built).
+  void CheckOwedInstances(const Json& entries);
   void BuildOwedFor(const std::string& id);
 
   LoadSession& session_;

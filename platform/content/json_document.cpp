@@ -114,8 +114,11 @@ class DirectReader {
   }
 
   // The outline of a value: objects keep only the members a scene needs to know what a part holds
-  // before building it (ids, components, children), everything else is checked and skipped.
-  static bool OutlineKey(const std::string& key) { return key == "id" || key == "components" || key == "children"; }
+  // before building it (ids, components, children, the template an instance copies), everything
+  // else is checked and skipped.
+  static bool OutlineKey(const std::string& key) {
+    return key == "id" || key == "components" || key == "children" || key == "instance";
+  }
   bool Outline(nlohmann::json& out, int depth) {
     if (AtEnd()) return false;
     const char open = s_[i_];

@@ -38,8 +38,8 @@ class JsonDocument {
   const std::string& Text() const { return text_; }
 
   // Set before reading: the "children" of an object whose "active" came earlier as false are
-  // checked as JSON but kept only in outline (objects keep their "id", "components" and
-  // "children", nothing else), since most such content is never built. Full() gives the whole
+  // checked as JSON but kept only in outline (objects keep their "id", "components", "children"
+  // and "instance", nothing else), since most such content is never built. Full() gives the whole
   // value the first time it is needed.
   void SetOutlineInactiveChildren(bool on) { outline_ = on; }
   // `value` itself, or the whole of it when it is an outline in this document.

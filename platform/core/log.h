@@ -1,6 +1,7 @@
 // Debug log: plain lines, capturable by tests. Two levels: the game's own debug lines are info,
 // content, data and misuse reports are errors.
 #pragma once
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -15,8 +16,11 @@ enum class LogLevel { Info, Error };
 void Log(std::string_view line);
 
 // Content and data errors: "MODULE: what, where", always one line (control characters in `what`
-// are escaped).
+// are escaped, and a quoted span, '...' or "...", shows at most kMaxQuoted characters).
+inline constexpr std::size_t kMaxQuoted = 80;
 void LogError(std::string_view module, std::string_view what);
+// The same cut on `text`, for a name that a message shows without quotes.
+std::string Excerpt(std::string_view text);
 
 // Writes a whole line at `level` (a captured line passed on as it came).
 void LogLine(LogLevel level, std::string_view line);

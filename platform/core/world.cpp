@@ -408,17 +408,24 @@ void World::KeepAcrossScenes(SceneObject* root) {
   root->persistent_ = true;
 }
 
-void World::UnloadScene() {
+void World::UnloadScene(const std::vector<Ref<SceneObject>>& spare) {
   if (inFrame_) {
     LogError("core", "UnloadScene during a frame; use World::RequestSceneLoad");
     return;
   }
+  // A few dozen roots against a few dozen spared: a plain search, once per scene load.
+  const auto spared = [&spare](const SceneObject* o) {
+    return std::any_of(spare.begin(), spare.end(), [o](const Ref<SceneObject>& r) { return r.Get() == o; });
+  };
   unloading_ = true;
   for (std::size_t i = roots_.size(); i-- > 0;) {
     if (i >= roots_.size()) continue;
-    if (!roots_[i]->persistent_) DestroyTree(roots_[i]);
+    if (!roots_[i]->persistent_ && !spared(roots_[i])) DestroyTree(roots_[i]);
   }
-  while (templateStore_->ChildCount()) DestroyTree(templateStore_->Child(templateStore_->ChildCount() - 1));
+  for (std::size_t i = templateStore_->ChildCount(); i-- > 0;) {
+    if (i >= templateStore_->ChildCount()) continue;
+    if (SceneObject* t = templateStore_->Child(i); !spared(t)) DestroyTree(t);
+  }
   unloading_ = false;
   removals_.clear();
   for (auto& s : systems_) s.system->OnSceneUnload(*this);
@@ -431,11 +438,11 @@ bool World::LoadSceneNow(const std::string& name) {
     RequestSceneLoad(name);
     return false;
   }
-  UnloadScene();
   if (!sceneLoader_) {
     LogError("scene", "no scene loader set, cannot load \"" + name + "\"");
     return false;
   }
+  if (!loaderReplacesScene_) UnloadScene();
   if (!sceneLoader_(*this, name)) return false;
   sceneName_ = name;
   ++sceneLoads_;
@@ -481,10 +488,10 @@ void World::Frame(float dt) {
   LoadRequestedScene();
 }
 
-void World::LoadRequestedScene() {
-  if (!scenePending_) return;
+bool World::LoadRequestedScene() {
+  if (!scenePending_) return true;
   scenePending_ = false;
-  LoadSceneNow(pendingScene_);
+  return LoadSceneNow(pendingScene_);
 }
 
 void World::StepFrame(float dt) {

@@ -132,13 +132,21 @@ class World {
   // ---- scenes ----
 
   using SceneLoader = std::function<bool(World&, const std::string& name)>;
-  void SetSceneLoader(SceneLoader loader) { sceneLoader_ = std::move(loader); }
+  // `replacesScene`: the loader builds the new scene beside the current one and unloads the
+  // current one itself (UnloadScene with the new roots spared) once the new one is complete, so a
+  // scene that cannot be loaded leaves the current one as it was. Otherwise LoadSceneNow unloads
+  // the current scene before calling the loader.
+  void SetSceneLoader(SceneLoader loader, bool replacesScene = false) {
+    sceneLoader_ = std::move(loader);
+    loaderReplacesScene_ = replacesScene;
+  }
   // Loads at the end of the current frame: the old scene and its routines end first.
   void RequestSceneLoad(std::string_view name);
-  // Unloads the current scene and loads `name` now (start-up, tests). False if loading failed.
+  // Loads `name` in place of the current scene now (start-up, tests). False if loading failed.
   bool LoadSceneNow(const std::string& name);
-  // Unloads everything except objects kept across scenes.
-  void UnloadScene();
+  // Unloads everything except objects kept across scenes and the roots (scene or template roots)
+  // in `spare`: those of a scene that replaces this one.
+  void UnloadScene(const std::vector<Ref<SceneObject>>& spare = {});
   const std::string& SceneName() const { return sceneName_; }
   // Keeps a root object (and its tree) alive across scene loads.
   void KeepAcrossScenes(SceneObject* root);
@@ -164,7 +172,9 @@ class World {
   // it asked for replaces it: StepFrame runs the phases, LoadRequestedScene performs the load.
   void StepFrame(float dt);
   bool SceneLoadRequested() const { return scenePending_; }
-  void LoadRequestedScene();
+  const std::string& RequestedScene() const { return pendingScene_; }
+  // False when a load was requested and failed (the current scene then stays).
+  bool LoadRequestedScene();
   bool InFrame() const { return inFrame_; }
 
   // Internal to core: lifecycle bookkeeping.
@@ -232,6 +242,7 @@ class World {
   std::vector<std::pair<const Component*, Component*>> cloneComponents_;
 
   SceneLoader sceneLoader_;
+  bool loaderReplacesScene_ = false;
   std::string sceneName_, pendingScene_;
   bool scenePending_ = false;
   int sceneLoads_ = 0;

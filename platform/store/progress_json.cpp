@@ -7,6 +7,8 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/log.h"
+
 namespace tf {
 namespace {
 
@@ -29,7 +31,7 @@ class ProgressSax {
   }
   bool number_float(json::number_float_t, const json::string_t& text) {
     // Integers beyond 64 bits arrive here too; they are just as unusable.
-    return depth_ == 1 ? Fail("key " + QuoteKey(key_) + " holds " + text + ", not a 32-bit integer")
+    return depth_ == 1 ? Fail("key " + QuoteKey(key_) + " holds " + Excerpt(text) + ", not a 32-bit integer")
                        : Scalar("a number");
   }
   bool string(json::string_t&) { return Scalar("a string"); }
@@ -68,7 +70,7 @@ class ProgressSax {
     return Fail("key " + QuoteKey(key_) + " holds " + kind + ", not a 32-bit integer");
   }
   bool OutOfRange(const std::string& text) {
-    return Fail("key " + QuoteKey(key_) + " holds " + text + ", outside the 32-bit range");
+    return Fail("key " + QuoteKey(key_) + " holds " + Excerpt(text) + ", outside the 32-bit range");
   }
   bool Integer(int64_t v, const std::string& text) {
     if (depth_ == 0) return Scalar("a number");

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/saturating.h"  // every sum or product of stored values goes through it
 #include "platform/store/store_backend.h"
 
 namespace tf {

@@ -16,6 +16,8 @@
 #include "platform/app/app_loop.h"
 #include "platform/app/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/scene_object.h"
+#include "platform/input/input.h"
 #include "platform/store/progress_store.h"
 
 namespace tf {
@@ -226,6 +228,143 @@ TEST_F(AppLoopTest, ProgressIsSavedAtMostEveryQuarterSecondAndAlwaysAtANewSceneA
   EXPECT_EQ(loop.Finish(), 0);
   EXPECT_EQ(SavedCoins(folder), 5);  // and so does the end of the run
   fs::remove_all(folder);
+}
+
+TEST_F(AppLoopTest, GoingAwayLiftsEveryFingerAndSavesAtOnce) {
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::temp_directory_path() / ("tf_away_" + std::to_string(::getpid()));
+  fs::remove_all(folder);
+  AppOptions o = Fixture();
+  o.profile = folder.string();
+  o.frames = 100;
+  platform.tick = 0.01;  // frames far closer than the quarter second between saves
+  AppLoop loop(o, AppMode::Window);
+  ASSERT_EQ(loop.Start(platform, "unused"), 0);
+  Input& input = loop.GetEngine().GetInput();
+  ProgressStore& store = loop.GetEngine().Store();
+  store.Write("coin", 1);
+  ASSERT_TRUE(loop.Step());
+  ASSERT_EQ(SavedCoins(folder), 1);
+  input.FingerDown(0, 100, 200);
+  input.PointerButton(true, 100, 200);
+  ASSERT_TRUE(loop.Step());
+  ASSERT_EQ(input.TouchCount(), 1);
+  ASSERT_TRUE(input.PointerHeld());
+  store.Write("coin", 2);
+  ASSERT_TRUE(loop.Step());  // 10 ms after the last save: not saved yet
+  ASSERT_EQ(SavedCoins(folder), 1);
+
+  platform.away = true;
+  ASSERT_TRUE(loop.Step());
+  EXPECT_EQ(SavedCoins(folder), 2) << "going away saves what was unsaved";
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(loop.Step());
+  platform.away = false;
+  ASSERT_TRUE(loop.Step());  // the first frame back sees the finger cancelled, the pointer up
+  ASSERT_EQ(input.TouchCount(), 1);
+  EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Canceled);
+  EXPECT_FALSE(input.PointerHeld());
+  ASSERT_TRUE(loop.Step());
+  EXPECT_EQ(input.TouchCount(), 0) << "no finger is still down after coming back";
+  EXPECT_EQ(loop.Finish(), 0);
+  fs::remove_all(folder);
+}
+
+TEST_F(AppLoopTest, OnlyAHeadlessRunWithNoLimitAndNoLevelsStopsAtTheHourAndSaysSo) {
+  struct Case {
+    std::optional<long> levels;
+    std::optional<double> seconds;
+    long frames;  // expected
+    bool cut;
+  };
+  // Frames of a whole second keep the hour short.
+  for (const Case c : {Case{{}, {}, 3600, true}, Case{{}, 5.0, 5, false}, Case{2L, {}, 4000, false}}) {
+    AppOptions o = Fixture();
+    o.fixedDt = 1;
+    o.fixedDtGiven = true;
+    o.levels = c.levels;
+    o.seconds = c.seconds;
+    o.summary = true;
+    int started = 0;
+    AppHooks hooks;
+    // Plays that never end: only a limit stops the run (the test stops it at 4000 frames).
+    struct NeverEnding : PlayObserver {
+      void SceneStarted(Engine&) override {}
+      bool AfterFrame(Engine&, Json&) override { return false; }
+      bool Unfinished(Engine&, Json&) override { return false; }
+    };
+    hooks.makePlayObserver = [&](const AppOptions&) {
+      ++started;
+      return std::make_unique<NeverEnding>();
+    };
+    AppLoop loop(o, AppMode::Headless);
+    ASSERT_EQ(loop.Start(platform, "unused", {}, hooks), 0);
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    while (loop.Step() && loop.Frames() < 4000) {
+    }
+    EXPECT_EQ(loop.Finish(), 0);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    const nlohmann::json s = nlohmann::json::parse(::testing::internal::GetCapturedStdout());
+    EXPECT_EQ(loop.Frames(), c.frames);
+    EXPECT_EQ(err.find("default limit of 3600 seconds") != std::string::npos, c.cut) << err;
+    EXPECT_EQ(s.contains("cutByDefaultLimit"), c.cut) << s.dump();
+    if (c.cut) {
+      EXPECT_EQ(s["cutByDefaultLimit"], 3600);
+    }
+  }
+}
+
+// Content that fails during play: the game goes on in the scene it is in, says so at once and
+// the run ends with status 1, as broken content at start-up does.
+TEST_F(AppLoopTest, ContentThatFailsDuringPlayKeepsTheSceneAndEndsTheRunWithStatusOne) {
+  namespace fs = std::filesystem;
+  const fs::path assets = fs::temp_directory_path() / ("tf_content_fails_" + std::to_string(::getpid()));
+  fs::remove_all(assets);
+  fs::copy("tests/fixtures/app", assets, fs::copy_options::recursive);
+  std::ofstream(assets / "scenes" / "Broken.json") << "{\"objects\": [\n  {\"name\": \"X\", \"colour\": 1}\n]}\n";
+  std::ofstream(assets / "scenes" / "Owing.json")
+      << R"({"objects": [{"name": "Camera", "components": [{"type": "Camera", "fields": {"isMain": true}}]},
+                         {"name": "Off", "active": false, "children": [{"name": "Bad", "components": [{"type": "Nope"}]}]}]})";
+  struct Case {
+    const char* name;
+    void (*during)(World&);
+    const char* scene;  // where the run stays
+    const char* said;
+  };
+  const Case cases[] = {
+      {"a scene load that fails", [](World& w) { w.RequestSceneLoad("Broken"); }, "Tiny",
+       "the scene \"Broken\" cannot be loaded (errors above); the game stays in \"Tiny\""},
+      {"a part that cannot be built",
+       [](World& w) {
+         ASSERT_TRUE(w.LoadSceneNow("Owing"));
+         for (SceneObject* r : w.Roots())
+           if (r->Name() == "Off") r->SetActive(true);
+       },
+       "Owing", "a part of the scene \"Owing\" cannot be built (errors above); it stays empty"},
+  };
+  for (const Case& c : cases) {
+    AppOptions o = Fixture();
+    o.assets = assets.string();
+    o.frames = 5;
+    AppLoop loop(o, AppMode::Headless);
+    ASSERT_EQ(loop.Start(platform, "unused"), 0);
+    World& world = loop.GetEngine().GetWorld();
+    ASSERT_TRUE(loop.Step());
+    log.Clear();
+    ::testing::internal::CaptureStderr();
+    c.during(world);
+    ASSERT_TRUE(loop.Step()) << c.name << ": the game goes on";
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(world.SceneName(), c.scene) << c.name;
+    EXPECT_NE(said.find(c.said), std::string::npos) << c.name << ": " << said;
+    EXPECT_NE(loop.Error().find(c.said), std::string::npos) << c.name << ": the page shows it too";
+    while (loop.Step()) {
+    }
+    EXPECT_EQ(loop.Frames(), 5) << c.name;
+    EXPECT_EQ(loop.Finish(), 1) << c.name;
+    EXPECT_EQ(log.Errors().size(), 1u) << c.name << ": the content's own located line";
+  }
+  fs::remove_all(assets);
 }
 
 // Counts plays as a recorder would: each scene load starts one, the load it asks for ends it.

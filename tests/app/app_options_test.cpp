@@ -38,6 +38,10 @@ TEST(AppOptions, GoodFlagsLandInTheOptions) {
   EXPECT_EQ(edge.error, "");
   EXPECT_EQ(edge.options.screenWidth, 16);
   EXPECT_EQ(edge.options.screenHeight, 16384);
+  // The smallest runs still in range, and --levels with either player.
+  EXPECT_EQ(Parse({"--frames", "1"}).options.frames.value_or(0), 1);
+  EXPECT_EQ(Parse({"--levels", "2", "--autoplay"}).error, "");
+  EXPECT_EQ(Parse({"--levels", "2", "--input", "in.txt"}).options.levels.value_or(0), 2);
 }
 
 TEST(AppOptions, FlagsThatMeanNothingInAModeAreNamed) {
@@ -101,6 +105,15 @@ TEST(AppOptions, BadArgumentsGiveOneLine) {
       {{"--headless", "--dump", "d.json"}, "needs --at, --frames or --seconds"},
       {{"--headless", "--screenshot", "s.png", "--at", "1"}, "--screenshot needs the window"},
       {{"--headless", "--fps", "30"}, "--fps caps the window's frame rate"},
+      {{"--frames", "0"}, "--frames needs at least 1 frame"},
+      // Nothing would start a level, so the run would only ever end at a time limit.
+      {{"--levels", "3"}, "--levels needs --autoplay or --input"},
+      {{"--levels", "3", "--seconds", "10"}, "--levels needs --autoplay or --input"},
+      // A repeated flag is refused, even with the same value, and so is a repeated switch.
+      {{"--seed", "1", "--seed", "2"}, "--seed is given twice"},
+      {{"--frames", "5", "--headless", "--frames", "5"}, "--frames is given twice"},
+      {{"--summary", "--summary"}, "--summary is given twice"},
+      {{"--help", "-h"}, "-h is given twice"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> v(c.args.begin(), c.args.end());

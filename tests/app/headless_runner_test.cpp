@@ -3,6 +3,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -66,6 +68,40 @@ TEST(HeadlessRunner, BrokenInputsExitWithTheirStatus) {
   o.inputFile.clear();
   o.assets = (tmp.path / "nowhere").string();
   EXPECT_EQ(RunHeadless(o, "twofold"), 1);
+}
+
+// Without its ads settings the game runs on the built-in ones, and one line names the file.
+TEST(HeadlessRunner, AMissingOrUnreadableAdsFileIsOneLineNamingIt) {
+  TempDir tmp;
+  const fs::path assets = tmp.path / "assets";
+  fs::copy("tests/fixtures/app", assets, fs::copy_options::recursive);
+  const fs::path ads = assets / "config" / "ads.json";
+  struct Case {
+    const char* name;
+    void (*make)(const fs::path&);
+    const char* fragment;
+  };
+  const Case cases[] = {
+      {"missing", [](const fs::path& p) { fs::remove_all(p); }, "config/ads.json: no such file; using the built-in settings"},
+      {"a folder", [](const fs::path& p) { fs::create_directories(p); }, "config/ads.json: cannot read the file; using the built-in settings"},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(ads);
+    c.make(ads);
+    LogCapture log;
+    AppOptions o;
+    o.headless = true;
+    o.assets = assets.string();
+    o.profile = (tmp.path / "profile").string();
+    o.scene = "Tiny";
+    o.frames = 2;
+    EXPECT_EQ(RunHeadless(o, "twofold"), 0) << c.name;
+    const std::vector<std::string> errors = log.Errors();
+    ASSERT_EQ(errors.size(), 1u) << c.name;
+    EXPECT_EQ(errors[0].rfind("ads: ", 0), 0u) << errors[0];
+    EXPECT_NE(errors[0].find((assets / "config" / "ads.json").string()), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find(c.fragment), std::string::npos) << errors[0];
+  }
 }
 
 }  // namespace

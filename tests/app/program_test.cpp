@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -58,8 +59,10 @@ struct ProgramTest : ::testing::Test {
     r.err = slurp(err);
     return r;
   }
-  std::string Headless(const std::string& args) const {
-    return "--headless --assets tests/fixtures/app --scene Tiny --profile \"" + P("profile") + "\" " + args;
+  // `profile` empty: the test's own profile folder.
+  std::string Headless(const std::string& args, std::string profile = "") const {
+    if (profile.empty()) profile = P("profile");
+    return "--headless --assets tests/fixtures/app --scene Tiny --profile \"" + profile + "\" " + args;
   }
 };
 
@@ -123,6 +126,7 @@ TEST_F(ProgramTest, BadFlagsAndFilesGiveOneLineAndStatusTwo) {
   struct Case {
     std::string args;
     const char* fragment;
+    std::string profile = "";
   };
   const Case cases[] = {
       {"--screenshot \"" + P("s.png") + "\" --at 0.1", "--screenshot needs the window"},
@@ -132,10 +136,14 @@ TEST_F(ProgramTest, BadFlagsAndFilesGiveOneLineAndStatusTwo) {
       {"--frames nan", "--frames needs a whole number"},
       {"--screen 100000x100000", "--screen needs WIDTHxHEIGHT"},
       {"--seconds 1 --input \"" + P("folder") + "\"", "is a folder, not an input script"},
-      {"--seconds 1 --profile \"" + P("file") + "\"", "is a file; it names the folder"},
+      {"--seconds 1", "is a file; it names the folder", P("file")},
+      {"--frames 0", "--frames needs at least 1 frame"},
+      {"--levels 2 --seconds 5", "--levels needs --autoplay or --input"},
+      {"--seconds 1 --seconds 2", "--seconds is given twice"},
+      {"--seconds 1", "--profile is given twice", P("profile") + "\" --profile \"" + P("other")},
   };
   for (const Case& c : cases) {
-    const ProgramRun r = Twofold(Headless(c.args));
+    const ProgramRun r = Twofold(Headless(c.args, c.profile));
     EXPECT_EQ(r.status, 2) << c.args;
     EXPECT_NE(r.err.find(c.fragment), std::string::npos) << c.args << " said: " << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.args << " said: " << r.err;
@@ -154,6 +162,53 @@ TEST_F(ProgramTest, ARunWhoseProgressCannotBeSavedSaysSoAndFails) {
   fs::remove_all(dir / "profile" / "progress.json.tmp");
   EXPECT_EQ(Twofold("--headless --profile \"" + P("profile") + "\" --frames 5").status, 0);
   EXPECT_TRUE(fs::exists(dir / "profile" / "progress.json"));
+}
+
+// The saves in tests/fixtures/edge_saves sit at the edges of the 32-bit range; each is played
+// for three levels by the bot. Nothing wraps around (a level or counter turned negative, a level
+// played below 1), and under the sanitizer preset this is the check that no sum or product of
+// stored values overflows.
+TEST_F(ProgramTest, SavesAtTheEdgeOfTheRangePlayOnWithoutWrapping) {
+  int saves = 0;
+  for (const fs::directory_entry& e : fs::directory_iterator("tests/fixtures/edge_saves")) {
+    const std::string name = e.path().filename().string();
+    std::ifstream in(e.path());
+    const nlohmann::json before = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_TRUE(before.is_object()) << name;
+    ++saves;
+    fs::remove_all(dir / "edge");
+    fs::create_directories(dir / "edge");
+    fs::copy_file(e.path(), dir / "edge" / "progress.json");
+    const ProgramRun r = Twofold("--headless --autoplay --levels 3 --seed 2 --summary --profile \"" + P("edge") + "\"");
+    EXPECT_EQ(r.status, 0) << name << ": " << r.err;
+    EXPECT_EQ(r.err.find("runtime error"), std::string::npos) << name << ": " << r.err;
+    EXPECT_EQ(r.err.find("Sanitizer"), std::string::npos) << name << ": " << r.err;
+    EXPECT_EQ(r.Summary().value("plays", 0), 3) << name << ": " << r.out;
+    std::ifstream f(dir / "edge" / "progress.json");
+    const nlohmann::json saved = nlohmann::json::parse(f, nullptr, false);
+    ASSERT_TRUE(saved.is_object()) << name;
+    // A level only goes up (a loss replays it), and one below 1 is played as 1.
+    EXPECT_GE(saved.value("level", 0), std::max(before.value("level", 0), 1)) << name << ": " << saved.dump();
+    for (const auto& [key, value] : saved.items()) EXPECT_GE(value.get<long>(), 0) << name << ": " << key;
+  }
+  EXPECT_GE(saves, 5);
+}
+
+// A play's coinsEarned is what came in during it, not the coins it started with on top: upgrades
+// out of reach here, so nothing is spent.
+TEST_F(ProgramTest, APlaysCoinsEarnedAreTheCoinsItBroughtIn) {
+  fs::create_directories(dir / "coins");
+  std::ofstream(dir / "coins" / "progress.json") << R"({"level": 2, "coin": 1000, "damage": 1000000, "fireRate": 21, "gunBuy_00": 1})";
+  const ProgramRun r = Twofold("--headless --autoplay --levels 1 --seed 2 --summary --profile \"" + P("coins") + "\"");
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::istringstream lines(r.out);
+  nlohmann::json play;
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind("{\"coinsEarned\"", 0) == 0) play = nlohmann::json::parse(line);
+  ASSERT_TRUE(play.is_object()) << r.out;
+  const int coins = r.Summary().value("coins", -1);
+  EXPECT_GT(coins, 1000);
+  EXPECT_EQ(play.value("coinsEarned", -1), coins - 1000) << r.out;
 }
 
 TEST_F(ProgramTest, TheWindowDumpsTakesScreenshotsAndSummarisesItsFrames) {

@@ -292,6 +292,28 @@ TEST_F(ContentErrors, ARunawayNestingIsRefused) {
   EXPECT_TRUE(world.Roots().empty());
 }
 
+// A value, key or name of any size shows at most 80 characters of itself: the line stays readable.
+TEST_F(ContentErrors, AHugeValueIsQuotedByItsStartOnly) {
+  const std::string huge(900000, 'x'), digits(900000, '9');
+  struct Case {
+    std::string entry, fragment;
+  };
+  const Case cases[] = {
+      {R"({"name": "A", "position": [)" + digits + "]}", "number overflow parsing '" + std::string(77, '9') + "...'"},
+      {R"({"name": "A", "layer": ")" + huge + "\"}", "unknown layer \"" + std::string(77, 'x') + "...\""},
+      {R"({"name": "A", ")" + huge + "\": 1}", "unknown key \"" + std::string(77, 'x') + "...\""},
+      {R"({"name": ")" + huge + R"(", "colour": 1})", std::string(77, 'x') + "...: unknown key \"colour\""},
+      {R"({"name": "A", "components": [{"type": ")" + huge + "\"}]}", "A, " + std::string(77, 'x') + "...: unknown component type"},
+  };
+  for (const Case& c : cases) {
+    LogCapture log;
+    EXPECT_FALSE(loader.LoadSceneText("{\"objects\": [" + c.entry + "]}", "huge.json"));
+    ASSERT_EQ(log.Lines().size(), 1u) << c.fragment;
+    EXPECT_LT(log.Lines()[0].size(), 200u) << log.Lines()[0].substr(0, 300);
+    EXPECT_NE(log.Lines()[0].find(c.fragment), std::string::npos) << log.Lines()[0].substr(0, 300);
+  }
+}
+
 TEST_F(ContentErrors, AFailedLoadDoesNotSpoilTheNextOne) {
   LogCapture log;
   EXPECT_FALSE(loader.LoadSceneText(R"({"objects": [{"instance": "enemy", "overrides": {"Body/Kitchen.cnt": 1}}]})", "x.json"));

@@ -216,7 +216,9 @@ TEST_F(ContentLoad, SceneLoaderHookReadsScenesByName) {
   EXPECT_TRUE(log.Contains("content: tests/fixtures/content/scenes/Nowhere.json: cannot read file"));
   EXPECT_FALSE(w.LoadSceneNow("../scenes/Order"));
   EXPECT_TRUE(log.Contains("bad scene name"));
-  EXPECT_TRUE(w.Roots().empty());
+  // A scene that cannot be loaded leaves the one in the world as it was.
+  EXPECT_EQ(w.SceneName(), "Order");
+  EXPECT_TRUE(FindPath(w, "Chest"));
 }
 
 TEST_F(ContentLoad, SceneFileWithoutInstalledLoaderFindsTemplatesBesideIt) {
@@ -270,6 +272,7 @@ TEST_F(ContentLoad, ReloadingAScenePlentyOfTimesDoesNotGrowTheHeap) {
   };
   for (int i = 0; i < 10; ++i) reload();
   const std::size_t warm = mallinfo2().uordblks;
+  if (warm == 0) GTEST_SKIP() << "the allocator keeps no heap statistics (a sanitizer's)";
   for (int i = 0; i < 1000; ++i) reload();
   const std::size_t end = mallinfo2().uordblks;
   EXPECT_LT(end, warm + warm / 100) << "heap after 10 loads " << warm << " bytes, after 1010 loads " << end;

@@ -69,20 +69,22 @@ TEST(JsonDocument, BuildsTheLibrarysValues) {
   }
 }
 
-// In outline, objects keep their ids, components and children only, at every depth; only the
-// children of an object switched off before them are outlined.
+// In outline, objects keep their ids, components, children and instance names only, at every
+// depth; only the children of an object switched off before them are outlined.
 TEST(JsonDocument, KeepsSwitchedOffChildrenInOutline) {
   const std::string children = R"([
     {"name": "A", "id": "a", "position": [1, 2, 3],
      "components": [{"type": "T", "id": "c", "fields": {"id": "a field, not an id", "n": 1}}, 7],
      "children": [{"name": "B", "id": "b", "active": true}]},
+    {"instance": "enemy", "name": "E", "overrides": {"Body/T.n": 2}},
     "not an entry"])";
   JsonDocument doc;
   doc.SetOutlineInactiveChildren(true);
   ASSERT_TRUE(doc.Parse(R"({"name": "Off", "active": false, "children": )" + children + "}", "t.json"));
   const nlohmann::json& outline = doc.Root()["children"];
   EXPECT_TRUE(Same(outline, nlohmann::json::parse(R"([
-    {"id": "a", "components": [{"id": "c"}, 7], "children": [{"id": "b"}]}, "not an entry"])")));
+    {"id": "a", "components": [{"id": "c"}, 7], "children": [{"id": "b"}]}, {"instance": "enemy"},
+    "not an entry"])")));
   EXPECT_TRUE(Same(doc.Full(outline), nlohmann::json::parse(children)));
   EXPECT_EQ(&doc.Full(outline), &doc.Full(outline));  // read once
   EXPECT_EQ(&doc.Full(doc.Root()["name"]), &doc.Root()["name"]);  // not an outline: itself

@@ -2,9 +2,14 @@
 // needs them (activation, a look, a reference), and then they come out as a whole load makes them.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "platform/content/content_install.h"
 #include "platform/core/log.h"
 #include "tests/content/content_test_fixture.h"
 
@@ -121,6 +126,84 @@ TEST_F(OwedChildrenTest, ABrokenPartIsReportedWhenBuiltAndTakenAway) {
   EXPECT_EQ(Find("Off")->ChildCount(), 0u);  // nothing of the broken part stays
   EXPECT_TRUE(Journal().empty());            // and none of its creation steps ran
   EXPECT_NE(Find("Good"), nullptr);
+  EXPECT_EQ(loader.FailedBuilds(), 1);  // and the run knows
+}
+
+// The templates that owed instances copy are looked up at the load, without reading them: a
+// missing one fails the load at once, on the line of its instance, however deep it sits.
+TEST_F(OwedChildrenTest, AnOwedInstanceOfAMissingTemplateFailsTheLoad) {
+  const char* scene = R"({"objects": [
+  {"name": "Off", "active": false, "children": [
+    {"instance": "enemy"},
+    {"name": "Deep", "children": [
+      {"instance": "enemyy"}]},
+    {"instance": "../enemy"},
+    {"instance": "enemyy"}]}
+]})";
+  LogCapture log;
+  EXPECT_FALSE(loader.LoadSceneText(scene, "owed.json"));
+  const std::vector<std::string> errors = log.Errors();
+  ASSERT_EQ(errors.size(), 3u);
+  EXPECT_NE(errors[0].find("owed.json:5: Off, instance: template \"enemyy\" not found (tests/fixtures/content/templates/enemyy.json)"),
+            std::string::npos) << errors[0];
+  EXPECT_NE(errors[1].find("owed.json:6: Off, instance: bad template name \"../enemy\""), std::string::npos) << errors[1];
+  EXPECT_NE(errors[2].find("owed.json:7: Off, instance: template \"enemyy\" not found"), std::string::npos) << errors[2];
+  EXPECT_TRUE(world.Roots().empty());
+
+  // Good names only: the load goes through and reads no template until the part is built.
+  const char* good = R"({"objects": [{"name": "Off", "active": false, "children": [{"instance": "enemy"}]}]})";
+  ASSERT_TRUE(loader.LoadSceneText(good, "owed.json"));
+  EXPECT_EQ(world.TemplateStore().ChildCount(), 0u);
+  Find("Off")->SetActive(true);
+  EXPECT_EQ(Find("Off")->ChildCount(), 1u);
+}
+
+// A scene that replaces the current one is built beside it; when it cannot be loaded the current
+// scene goes on as it was: its objects, its template copies and the parts it still owes.
+TEST_F(OwedChildrenTest, ASceneThatCannotReplaceTheCurrentOneLeavesItWhole) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::temp_directory_path() / ("tf_replace_" + std::to_string(::getpid()));
+  fs::remove_all(root);
+  fs::create_directories(root / "scenes");
+  fs::copy(std::string(kFixtureRoot) + "/templates", root / "templates");
+  auto write = [&](const char* name, const char* text) { std::ofstream(root / "scenes" / name) << text; };
+  write("Current.json", R"({"objects": [
+    {"name": "Keep", "components": [{"type": "NameProbe"}]},
+    {"name": "Off", "active": false, "children": [{"instance": "enemy", "name": "E"}]}]})");
+  write("BadType.json", R"({"objects": [{"name": "X", "components": [{"type": "NameProbe"}, {"type": "Kitchenn"}]}]})");
+  write("Malformed.json", R"({"objects": [)");
+  write("MissingTemplate.json", R"({"objects": [{"name": "Off", "active": false, "children": [{"instance": "nope"}]}]})");
+  World w;
+  ContentLoader& content = InstallContent(w, root.string());
+  content.SetBuildOnFirstUse(true);
+  ASSERT_TRUE(w.LoadSceneNow("Current"));
+  SceneObject* keep = FindPath(w, "Keep");
+  SceneObject* enemy = content.LoadTemplate("enemy");
+  ASSERT_NE(enemy, nullptr);
+  for (const char* broken : {"BadType", "Malformed", "MissingTemplate", "Nowhere"}) {
+    SCOPED_TRACE(broken);
+    Journal().clear();
+    LogCapture log;
+    w.RequestSceneLoad(broken);
+    w.StepFrame(1.0f / 60);
+    EXPECT_FALSE(w.LoadRequestedScene());
+    EXPECT_EQ(log.Errors().size(), 1u);
+    EXPECT_EQ(w.SceneName(), "Current");
+    EXPECT_EQ(FindPath(w, "Keep"), keep);
+    EXPECT_EQ(FindPath(w, "X"), nullptr);
+    EXPECT_TRUE(Journal().empty());  // no creation step of the refused scene ran
+    EXPECT_EQ(content.LoadTemplate("enemy"), enemy);  // the same copy, with what was written into it
+  }
+  FindPath(w, "Off")->SetActive(true);
+  EXPECT_NE(FindPath(w, "Off/E"), nullptr);  // the part it still owed builds as before
+  // A good scene replaces it: the old objects go before the new ones' creation steps.
+  const Ref<SceneObject> old(keep);
+  ASSERT_TRUE(w.LoadSceneNow("Current"));
+  EXPECT_EQ(old.Get(), nullptr);
+  EXPECT_NE(FindPath(w, "Keep"), nullptr);
+  EXPECT_EQ(Journal(), (std::vector<std::string>{"Keep"}));
+  EXPECT_EQ(w.TemplateStore().ChildCount(), 0u);  // the old copies went with the old scene
+  fs::remove_all(root);
 }
 
 }  // namespace

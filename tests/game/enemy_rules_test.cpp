@@ -13,7 +13,9 @@ TEST(EnemyCreatorTables, CountAndHealthFollowTheLevelBands) {
   };
   const Case cases[] = {{0, 45, 6},    {1, 45, 9},    {2, 45, 12},   {3, 45, 15},  {4, 70, 17},   {5, 70, 18},
                         {6, 70, 19},   {7, 75, 20},   {8, 75, 21},   {9, 75, 22},  {10, 100, 30}, {11, 101, 31},
-                        {12, 102, 30}, {20, 110, 30}, {310, 400, 30}};
+                        {12, 102, 30}, {20, 110, 30}, {310, 400, 30},
+                        // The count stops at the top of the range instead of wrapping negative.
+                        {2147483557, 2147483647, 30}, {2147483647, 2147483647, 30}};
   for (const Case& c : cases) {
     const EnemyCreator::NumberHealth nh = EnemyCreator::NumberHealthFor(c.level);
     EXPECT_EQ(nh.number, c.number) << "level " << c.level;

@@ -62,6 +62,18 @@ TEST_F(HealthBlockTest, HealthIsDamageLevelTimesShotsAndABlockOpensOnItsLastShot
   EXPECT_EQ(zero._txt->text, "0");
   zero.GetHit();
   EXPECT_TRUE(zero.Opened());
+
+  // At the top of the damage range the health stops there instead of wrapping negative (which
+  // would open the block before its first hit); that one hit opens it.
+  Store().Write("damage", 2147483647);
+  ASSERT_GE(hexes.size(), 3u);
+  HexControl& top = *hexes[2];
+  top._multiplierHealth = 2;
+  top.RefreshHealth();
+  EXPECT_EQ(top._txt->text, "2147483647");
+  EXPECT_FALSE(top.Opened());
+  top.GetHit();
+  EXPECT_TRUE(top.Opened());
 }
 
 TEST_F(HealthBlockTest, AHeldHitPunchesAndFlashesTheBlockAndAnOpeningFreesTheCaptive) {

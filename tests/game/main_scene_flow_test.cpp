@@ -2,7 +2,9 @@
 // the progress bar, the end of the path and the end screens.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
+#include <string>
 
 #include "game/flow/level_manager.h"
 #include "platform/audio/null_audio_device.h"
@@ -62,7 +64,14 @@ class LevelTable : public MainSceneTest, public ::testing::WithParamInterface<Le
 
 TEST_P(LevelTable, PicksTheStageAndSquadGroupOfTheLevel) {
   const LevelCase c = GetParam();
+  tf::LogCapture log;
   Load({{"level", c.level}});
+  // Levels count from 1: a stored level below that plays level 1, is stored as 1 and says so once.
+  EXPECT_EQ(Store().Read("level"), std::max(c.level, 1));
+  EXPECT_EQ(log.Errors().size(), c.level < 1 ? 1u : 0u);
+  if (c.level < 1) {
+    EXPECT_TRUE(log.Contains("stored level " + std::to_string(c.level) + " is below 1; it reads 1"));
+  }
   EXPECT_EQ(ActiveChild(*Gc()._levels.Get()), c.stage);
   EXPECT_EQ(ActiveChild(*Gc()._stickmanLevels.Get()), c.squad);
   tf::SceneObject* group = Gc()._stickmanLevels->Child(static_cast<std::size_t>(c.squad));
@@ -78,9 +87,24 @@ TEST_P(LevelTable, PicksTheStageAndSquadGroupOfTheLevel) {
   EXPECT_EQ(Gc()._helicopterTarget.Get(), stage->Child(0)->Child(4)->Child(0)->Child(3));
 }
 INSTANTIATE_TEST_SUITE_P(Levels, LevelTable,
-                         ::testing::Values(LevelCase{1, 1, 0}, LevelCase{2, 2, 1}, LevelCase{3, 2, 1}, LevelCase{0, 2, 1},
-                                           LevelCase{-3, 2, 1}, LevelCase{4, 3, 2}, LevelCase{6, 3, 2},
+                         ::testing::Values(LevelCase{1, 1, 0}, LevelCase{2, 2, 1}, LevelCase{3, 2, 1}, LevelCase{0, 1, 0},
+                                           LevelCase{-3, 1, 0}, LevelCase{-2147483647 - 1, 1, 0}, LevelCase{4, 3, 2}, LevelCase{6, 3, 2},
                                            LevelCase{7, 4, 3}, LevelCase{25, 4, 3}));
+
+TEST_F(MainSceneTest, AWinAtTheTopOfTheRangeStaysThereInsteadOfWrappingNegative) {
+  struct Case {
+    int level, winnerMission;
+    int levelAfter, winnerMissionAfter;
+  };
+  for (const Case c : {Case{2147483647, 2147483647, 2147483647, 2147483647}, Case{2147483646, 7, 2147483647, 8}}) {
+    Load({{"level", c.level}, {"winnerMission", c.winnerMission}, {"winnerMissionLevel", 1}});
+    Step(2);
+    Gc().StartGame();
+    Gc().GameWin();
+    EXPECT_EQ(Store().Read("level"), c.levelAfter) << c.level;
+    EXPECT_EQ(Store().Read("winnerMission"), c.winnerMissionAfter) << c.level;
+  }
+}
 
 TEST_F(MainSceneTest, LevelsAboveTheLayoutCountDrawFromTheMiddleLayouts) {
   std::set<int> layouts;

@@ -274,6 +274,31 @@ TEST(FileStoreBackend, WithoutAGoodCopy) {
   }
 }
 
+// A damaged value or key of any size shows at most 80 characters of itself in the line.
+TEST(FileStoreBackend, AHugeValueIsQuotedByItsStartOnly) {
+  const std::string digits(900000, '9'), letters(900000, 'k');
+  struct Case {
+    std::string text, fragment;
+  } cases[] = {
+      {"{\"level\": " + digits + "}", "number overflow parsing '" + std::string(77, '9') + "...'"},
+      {"{\"level\": " + digits + ".5}", "number overflow parsing '" + std::string(77, '9') + "...'"},
+      {"{\"level\": 1" + std::string(30, '0') + ".5e1}", "holds 1" + std::string(30, '0') + ".5e1, not a 32-bit"},
+      {"{\"level\": 1." + std::string(100, '5') + "}", "holds 1." + std::string(75, '5') + "..., not a 32-bit"},
+      {"{\"" + letters + "\": 1.5}", "key \"" + std::string(77, 'k') + "...\" holds 1.5"},
+      // A string never closed: the parser quotes all it read.
+      {"{\"level\": \"" + letters, "last read: '\"" + std::string(76, 'k') + "...'"},
+  };
+  for (const auto& c : cases) {
+    TempFolder dir;
+    WriteText(dir.Path() / "progress.json", c.text);
+    LogCapture log;
+    LoadFresh(dir.Path());
+    ASSERT_EQ(log.Lines().size(), 1u) << c.fragment;
+    EXPECT_LT(log.Lines()[0].size(), 400u) << log.Lines()[0].substr(0, 500);
+    EXPECT_NE(log.Lines()[0].find(c.fragment), std::string::npos) << log.Lines()[0].substr(0, 500);
+  }
+}
+
 // Without a good copy, the keys of a damaged file that still hold 32-bit integers are kept, the
 // rest are named, the file is set aside, and the first save writes what was kept.
 TEST(FileStoreBackend, KeepsTheGoodKeysOfADamagedFileWithoutAGoodCopy) {

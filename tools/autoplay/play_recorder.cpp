@@ -44,7 +44,7 @@ void PlayRecorder::Watch(tf::Engine& engine) {
   const double now = engine.GetWorld().GetTime().time;
   // Every coin that comes in counts, whatever pays it; spending does not take it back.
   const int coins = engine.Store().Read(keys::kCoin);
-  if (coins > play_.lastCoins) play_.coinsEarned += coins - play_.lastCoins;
+  if (coins > play_.lastCoins) play_.coinsEarned = tf::SaturatingAdd(play_.coinsEarned, std::int64_t{coins} - play_.lastCoins);
   play_.lastCoins = coins;
   const GameController* gc = GameController::instance;
   if (!gc || play_.endedAt >= 0) return;
