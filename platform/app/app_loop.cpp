@@ -275,7 +275,10 @@ void AppLoop::SaveIfDue(bool sceneSwitched) {
   if (!store.IsDirty()) return;
   const double now = platform_->Now();
   if (!sceneSwitched && lastSaveAt_ >= 0 && now - lastSaveAt_ < kSaveEvery) return;
-  if (store.SaveIfDirty()) lastSaveAt_ = now;
+  // A failed try counts too: while the disk is full, a try every frame would only format and
+  // write the whole file again each frame.
+  store.SaveIfDirty();
+  lastSaveAt_ = now;
 }
 
 // ---- captures -----------------------------------------------------------------------------------

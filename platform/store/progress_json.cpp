@@ -168,24 +168,35 @@ std::string QuoteKey(std::string_view key) {
   return json(std::string(key)).dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
+// The JSON reader takes a NUL byte for the end of the text, so whatever follows one would go
+// unread and be lost at the next save: a NUL is where the text stops being JSON.
+std::size_t NulAt(std::string_view text) { return text.find('\0'); }
+
 ProgressSalvage SalvageProgressJson(std::string_view text, ProgressMap& values) {
   values.clear();
   ProgressSalvage out;
+  const std::size_t nul = NulAt(text);
+  const std::string_view whole = text;
+  if (nul != std::string_view::npos) text = text.substr(0, nul);
   SalvageSax sax(values, out);
   try {
     json::sax_parse(text.begin(), text.end(), &sax);
   } catch (const std::exception&) {
     // Only allocation can throw here; what was kept so far stands.
   }
-  if (sax.FailedAt() != std::string::npos) {
-    const std::size_t at = std::min(sax.FailedAt(), text.size());
-    out.unreadFromLine = 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
+  std::size_t failed = sax.FailedAt();
+  if (nul != std::string_view::npos) failed = std::min(failed, nul);
+  if (failed != std::string::npos) {
+    const std::size_t at = std::min(failed, whole.size());
+    out.unreadFromLine = 1 + static_cast<int>(std::count(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
   }
   return out;
 }
 
 std::string ParseProgressJson(std::string_view text, ProgressMap& values) {
   values.clear();
+  if (const std::size_t nul = NulAt(text); nul != std::string_view::npos)
+    return "not valid JSON (a NUL byte at offset " + std::to_string(nul) + ")";
   ProgressSax sax(values);
   bool ok = false;
   try {

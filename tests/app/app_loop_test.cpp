@@ -230,6 +230,36 @@ TEST_F(AppLoopTest, ProgressIsSavedAtMostEveryQuarterSecondAndAlwaysAtANewSceneA
   fs::remove_all(folder);
 }
 
+// A save that fails (a full disk) is tried again at the saves' own pace, not every frame: each try
+// formats and writes the whole file.
+TEST_F(AppLoopTest, AFailedSaveIsRetriedAtTheSavesPaceNotEveryFrame) {
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::temp_directory_path() / ("tf_save_retry_" + std::to_string(::getpid()));
+  fs::remove_all(folder);
+  fs::create_directories(folder / "progress.json.tmp");  // where a save writes first: every save fails
+  AppOptions o = Fixture();
+  o.profile = folder.string();
+  o.frames = 100;
+  platform.tick = 0.1;
+  AppLoop loop(o, AppMode::Window);
+  ASSERT_EQ(loop.Start(platform, "unused"), 0);
+  ProgressStore& store = loop.GetEngine().Store();
+  {
+    LogCapture log;
+    store.Write("coin", 7);
+    ASSERT_TRUE(loop.Step());  // the first try fails
+    EXPECT_TRUE(store.IsDirty());
+  }
+  fs::remove_all(folder / "progress.json.tmp");  // room again
+  ASSERT_TRUE(loop.Step());  // 100 ms after the failed try: too soon for another
+  EXPECT_EQ(SavedCoins(folder), -1);
+  ASSERT_TRUE(loop.Step());
+  ASSERT_TRUE(loop.Step());  // 300 ms after it
+  EXPECT_EQ(SavedCoins(folder), 7);
+  EXPECT_EQ(loop.Finish(), 0);
+  fs::remove_all(folder);
+}
+
 TEST_F(AppLoopTest, GoingAwayLiftsEveryFingerAndSavesAtOnce) {
   namespace fs = std::filesystem;
   const fs::path folder = fs::temp_directory_path() / ("tf_away_" + std::to_string(::getpid()));

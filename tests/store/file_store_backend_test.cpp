@@ -164,7 +164,7 @@ TEST(FileStoreBackend, CreatesTheFolderWithParents) {
 
 struct DamageCase {
   const char* name;
-  const char* text;
+  std::string_view text;  // may hold a NUL
   const char* problem;  // part of the logged line
 };
 
@@ -173,6 +173,7 @@ const DamageCase kDamaged[] = {
     {"empty", "", "not valid JSON"},
     {"truncated", "{\n  \"coin\": 5,\n  \"lev", "not valid JSON"},
     {"trailing text", "{\"coin\": 5} x", "not valid JSON"},
+    {"text after a NUL byte", std::string_view("{\"coin\": 5}\0{\"level\": 9}", 24), "a NUL byte at offset 11"},
     {"array instead of object", "[1, 2]", "the top level is an array, not an object"},
     {"number instead of object", "7", "the top level is a number, not an object"},
     {"float value", "{\"coin\": 2.5}", "key \"coin\" holds 2.5, not a 32-bit integer"},
@@ -192,7 +193,7 @@ TEST(FileStoreBackend, DamagedFileIsReportedSetAsideAndTheBackupLoaded) {
   for (const auto& c : kDamaged) {
     SCOPED_TRACE(c.name);
     TempFolder dir;
-    WriteText(dir.Path() / "progress.json", c.text);
+    WriteText(dir.Path() / "progress.json", std::string(c.text));
     WriteText(dir.Path() / "progress.json.bak", "{\"coin\": 40, \"level\": 3}");
 
     LogCapture log;
@@ -304,7 +305,7 @@ TEST(FileStoreBackend, AHugeValueIsQuotedByItsStartOnly) {
 TEST(FileStoreBackend, KeepsTheGoodKeysOfADamagedFileWithoutAGoodCopy) {
   struct Case {
     const char* name;
-    const char* text;
+    std::string_view text;  // may hold a NUL
     ProgressMap kept;
     const char* tail;  // the end of the logged line
   } cases[] = {
@@ -327,6 +328,8 @@ TEST(FileStoreBackend, KeepsTheGoodKeysOfADamagedFileWithoutAGoodCopy) {
        "; no good copy, kept 1 key of progress.json, nothing from line 3 on could be read"},
       {"garbage after the object", "{\"coin\": 5} x", {{"coin", 5}},
        "; no good copy, kept 1 key of progress.json, nothing from line 1 on could be read"},
+      {"a NUL byte ends what can be read", std::string_view("{\"coin\": 5,\n\"level\": 2\0, \"damage\": 3}", 37),
+       {{"coin", 5}, {"level", 2}}, "; no good copy, kept 2 keys of progress.json, nothing from line 2 on could be read"},
       {"a key that would break the line", "{\"a\\nb\": true, \"coin\": 1}", {{"coin", 1}},
        "; no good copy, kept 1 key of progress.json, dropped \"a\\nb\""},
       {"many dropped keys are counted",
@@ -339,7 +342,7 @@ TEST(FileStoreBackend, KeepsTheGoodKeysOfADamagedFileWithoutAGoodCopy) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     TempFolder dir;
-    WriteText(dir.Path() / "progress.json", c.text);
+    WriteText(dir.Path() / "progress.json", std::string(c.text));
     LogCapture log;
     {
       FileStoreBackend backend(dir.Path());
