@@ -97,5 +97,78 @@ TEST(WorldText, FarthestFirstThenTheCanvasWithOutlines) {
   EXPECT_EQ(dl.worldTextQuads, 2u);
 }
 
+TEST(WorldText, OfTwoThatWouldOverlapTheFartherGivesWayUntilTheyPartAgain) {
+  WorldTextScene s;
+  // Neighbours on a row seen from the side: "8" and "32" would read "832".
+  WorldText* near = s.Add("near", {0, 0, 10}, "8");
+  WorldText* far = s.Add("far", {0.2f, 0, 11}, "32");
+  s.f.Draw();
+  const WorldTextLayout& layout = s.f.ui.WorldTexts();
+  ASSERT_NE(layout.Find(*near), nullptr);
+  ASSERT_NE(layout.Find(*far), nullptr);
+  EXPECT_TRUE(layout.Find(*near)->wanted);
+  EXPECT_FALSE(layout.Find(*far)->wanted);
+  EXPECT_EQ(layout.Find(*far)->alpha, 0) << "first seen overlapping: hidden at once";
+  // Only the near text's quads are drawn, and they are whole.
+  const UiDrawList& dl = s.f.ui.DrawList();
+  ASSERT_EQ(dl.worldTextQuads, 1u);
+  EXPECT_EQ(dl.quads[0].color.a, 1);
+
+  // Apart: the farther eases back in over the fade time, not in one frame.
+  far->Owner().transform.SetPosition({4, 0, 11});
+  s.f.Draw();
+  const float first = layout.Find(*far)->alpha;
+  EXPECT_GT(first, 0);
+  EXPECT_LT(first, 0.5f);
+  const int frames = static_cast<int>(WorldTextLayout::kFadeSeconds / test::kDt) + 1;
+  for (int i = 0; i < frames; ++i) s.f.Draw();
+  EXPECT_EQ(layout.Find(*far)->alpha, 1);
+  const UiRect a = Bounds(dl, 0, 2), b = Bounds(dl, 2, 1);
+  EXPECT_TRUE(a.max.x < b.min.x || b.max.x < a.min.x) << "drawn apart";
+
+  // A text far behind but off to the side on screen overlaps nothing and stays.
+  WorldText* side = s.Add("side", {-3, 0, 30}, "4");
+  s.f.Draw();
+  EXPECT_TRUE(layout.Find(*side)->wanted);
+}
+
+TEST(WorldText, ABarDrawsItsFillFromTheLeftAndEveryTextGoesWhenTheWorldIsCovered) {
+  WorldTextScene s;
+  WorldText* bar = s.Add("bar", {0, 0, 10}, "");
+  bar->bar = true;
+  bar->color = {0, 1, 0, 1};
+  const UiDrawList& dl = s.f.ui.DrawList();
+  struct Case {
+    float fill;
+    std::size_t quads;
+    float share;  // of the back's inner width
+  } cases[] = {{1, 2, 1}, {0.25f, 2, 0.25f}, {0, 1, 0}, {-1, 1, 0}, {2, 2, 1}};
+  for (const Case& c : cases) {
+    bar->barFill = c.fill;
+    s.f.Draw();
+    ASSERT_EQ(dl.worldTextQuads, c.quads) << c.fill;
+    const UiQuad& back = dl.quads[0];
+    EXPECT_EQ(back.color, bar->barBackColor);
+    EXPECT_NEAR(back.max.x - back.min.x, bar->barSize.x, 1)
+        << "at the reference distance the bar is barSize reference pixels";
+    if (c.quads < 2) continue;
+    const UiQuad& fill = dl.quads[1];
+    EXPECT_EQ(fill.color, bar->color);
+    EXPECT_NEAR(fill.min.x - back.min.x, back.max.y - fill.max.y, 1e-3f) << "inset alike on the left and top";
+    const float inner = back.max.x - back.min.x - 2 * (fill.min.x - back.min.x);
+    EXPECT_NEAR(fill.max.x - fill.min.x, inner * c.share, 0.01f) << c.fill;
+  }
+
+  s.Add("label", {2, 0, 10}, "16");
+  s.f.ui.WorldTexts().SetShown(false);
+  s.f.AddImage(s.f.Centred(nullptr, "panel", {100, 100}), {1, 1, 1, 0.5f});
+  s.f.Draw();
+  EXPECT_EQ(dl.worldTextQuads, 0u);
+  EXPECT_EQ(dl.quads.size(), 1u) << "the interface still draws";
+  s.f.ui.WorldTexts().SetShown(true);
+  s.f.Draw();
+  EXPECT_EQ(dl.worldTextQuads, 4u) << "the full bar and the two digits";
+}
+
 }  // namespace
 }  // namespace tf
