@@ -93,6 +93,7 @@ void UiSystem::SetDrawing(bool drawing) {
 }
 
 void UiSystem::OnSceneUnload(World&) {
+  worldTextLayout_.SetShown(true);  // a cover ends with its scene
   router_.Clear();
   clicks_.clear();
   hitTargets_.clear();

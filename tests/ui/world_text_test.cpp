@@ -165,7 +165,8 @@ TEST(WorldText, ABarDrawsItsFillFromTheLeftAndEveryTextGoesWhenTheWorldIsCovered
   s.f.Draw();
   EXPECT_EQ(dl.worldTextQuads, 0u);
   EXPECT_EQ(dl.quads.size(), 1u) << "the interface still draws";
-  s.f.ui.WorldTexts().SetShown(true);
+  s.f.ui.OnSceneUnload(s.f.world);
+  EXPECT_TRUE(s.f.ui.WorldTexts().Shown()) << "the next scene shows its texts";
   s.f.Draw();
   EXPECT_EQ(dl.worldTextQuads, 4u) << "the full bar and the two digits";
 }
