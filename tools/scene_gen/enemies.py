@@ -41,8 +41,8 @@ def with_sound(effect, clip, volume=1.0):
 def health_bar():
     """Hidden until the first wound; the controller fills it with the share of health left."""
     return obj("Health Bar", id="healthBarObject", active=False, pos=HEALTH_BAR, comps=[
-        comp("WorldText", {"bar": True, "barSize": vec(86, 13), "fontSize": 48, "color": "#7cf05a",
-                           "barBackColor": "#1a0d0dc0", "referenceDistance": 8, "minScale": 0.55},
+        comp("WorldText", {"bar": True, "barSize": vec(100, 16), "fontSize": 48, "color": "#7cf05a",
+                           "barBackColor": "#1a0d0dc0", "referenceDistance": 8, "minScale": 0.8},
              id="healthBar")])
 
 
