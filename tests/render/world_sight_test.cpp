@@ -15,6 +15,8 @@ namespace {
 using test::RenderScene;
 
 struct SightScene : RenderScene {
+  // Off the axes, so that every slab of a box is crossed at an angle from a point not at zero.
+  const Vec3 eye{0.5f, 1, -3};
   Camera* camera;
   UiSystem& ui;
   SightScene() : ui(InstallUi(world)) {
@@ -23,8 +25,8 @@ struct SightScene : RenderScene {
     (void)font;
     Camera::SetScreenSize(540, 960);
     SceneObject* co = world.CreateObject("camera");
-    co->transform.SetPosition({0, 1, 0});
-    co->transform.LookAt({0, 1, 10});
+    co->transform.SetPosition(eye);
+    co->transform.LookAt(eye + Vec3(0, 0, 10));
     camera = world.AddComponent<Camera>(*co);
     camera->isMain = true;
     camera->farPlane = 500;
@@ -54,12 +56,12 @@ TEST(WorldSight, FogClearsAndHidesAtTheSettingsDistancesAndFollowsThem) {
   } cases[] = {{fog.fogStart * 0.5f, 1}, {fog.fogStart, 1}, {(fog.fogStart + fog.fogEnd) * 0.5f, 0.5f},
                {fog.fogEnd, 0}, {fog.fogEnd * 2, 0}};
   for (const Case& c : cases)
-    EXPECT_NEAR(s.Sight().FogClearance({0, 1, c.distance}), c.clearance, 1e-4f) << c.distance;
+    EXPECT_NEAR(s.Sight().FogClearance(s.eye + Vec3(0, 0, c.distance)), c.clearance, 1e-4f) << c.distance;
   // A nearer fog: the same point is hidden sooner.
   const float mid = (fog.fogStart + fog.fogEnd) * 0.5f;
   s.render.Settings().fogStart = 5;
   s.render.Settings().fogEnd = mid;
-  EXPECT_NEAR(s.Sight().FogClearance({0, 1, mid}), 0, 1e-4f);
+  EXPECT_NEAR(s.Sight().FogClearance(s.eye + Vec3(0, 0, mid)), 0, 1e-4f);
 }
 
 TEST(WorldSight, OnlyOpaqueRenderersBetweenTheCameraAndThePointHideIt) {
@@ -73,6 +75,9 @@ TEST(WorldSight, OnlyOpaqueRenderersBetweenTheCameraAndThePointHideIt) {
   } cases[] = {
       {"behind the wall", {0, 1, 20}, true},
       {"behind it, seen past its edge", {3, 1, 20}, false},
+      {"behind it, seen past its other edge", {-2.5f, 1, 20}, false},
+      {"behind it and lower, seen through it at a slant", {-1.2f, -0.4f, 20}, true},
+      {"behind it, seen over its top", {0, 3.5f, 20}, false},
       {"in front of it", {0, 1, 8}, false},
       {"on its face, inside it", {0, 1, 9.6f}, false},
       {"just behind its back face", {0, 1, 10.5f + SceneSight::kNearAnchor * 0.5f}, true},
@@ -98,9 +103,9 @@ TEST(WorldSight, OnlyOpaqueRenderersBetweenTheCameraAndThePointHideIt) {
 TEST(WorldSight, AWorldTextFadesWithTheFogAndGoesBehindAWall) {
   SightScene s;
   const RenderSettings& fog = s.render.Settings();
-  WorldText& near = s.Label("near", {0, 1, fog.fogStart * 0.5f}, "2");
-  WorldText& misty = s.Label("misty", {-6, 1, (fog.fogStart + fog.fogEnd) * 0.5f}, "4");
-  WorldText& gone = s.Label("gone", {6, 1, fog.fogEnd + 5}, "8");
+  WorldText& near = s.Label("near", s.eye + Vec3(0, 0, fog.fogStart * 0.5f), "2");
+  WorldText& misty = s.Label("misty", s.eye + glm::normalize(Vec3(-0.1f, 0, 1)) * ((fog.fogStart + fog.fogEnd) * 0.5f), "4");
+  WorldText& gone = s.Label("gone", s.eye + Vec3(6, 0, fog.fogEnd + 5), "8");
   const WorldTextLayout::Label* l = s.Placed(near);
   ASSERT_NE(l, nullptr);
   EXPECT_FLOAT_EQ(l->alpha, 1);
@@ -114,7 +119,7 @@ TEST(WorldSight, AWorldTextFadesWithTheFogAndGoesBehindAWall) {
   EXPECT_TRUE(halfFaded);
 
   // A wall goes up in front of the near text: it fades out, then stays out.
-  MeshRenderer& wall = s.AddMesh("wall", builtin::kBox, builtin::kWhite, {0, 1, fog.fogStart * 0.25f});
+  MeshRenderer& wall = s.AddMesh("wall", builtin::kBox, builtin::kWhite, s.eye + Vec3(0, 0, fog.fogStart * 0.25f));
   l = s.Placed(near);
   ASSERT_NE(l, nullptr);
   EXPECT_FALSE(l->wanted);
