@@ -90,6 +90,11 @@ TEST(WorldSight, OnlyOpaqueRenderersBetweenTheCameraAndThePointHideIt) {
   wall.material.asset = s.assets.FindMaterial(builtin::kWhite);
   wall.SetEnabled(false);
   EXPECT_FALSE(s.Sight().Occluded({0, 1, 20})) << "a disabled renderer hides nothing";
+  // Something held right before the eye (the player's gun) hides what lies behind it on screen.
+  MeshRenderer& held = s.AddMesh("held", builtin::kBox, builtin::kWhite, s.eye + Vec3(0, 0, 0.7f));
+  held.Owner().transform.SetLocalScale(Vec3(0.4f));
+  EXPECT_TRUE(s.Sight().Occluded(s.eye + Vec3(0, 0, 20)));
+  held.SetEnabled(false);
 
   // A figure in the way hides nothing: its limbs cover too little.
   SceneObject* man = s.world.CreateObject("man");
