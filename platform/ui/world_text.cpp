@@ -103,6 +103,25 @@ bool Overlap(const WorldTextLayout::Label& a, const WorldTextLayout::Label& b) {
   return d.x < reach.x && d.y < reach.y;
 }
 
+// Places labels[i] among the nearer ones that show: where it stands, or lifted just above
+// neighbours at about its own depth (a row of numbers side by side stays readable); false when it
+// gives way, to a text well in front of it or for want of room.
+bool Place(std::vector<WorldTextLayout::Label>& labels, std::size_t i) {
+  WorldTextLayout::Label& l = labels[i];
+  const float base = l.pixel.y;
+  const float maxLift = WorldTextLayout::kMaxLift * (2 * l.halfExtent.y + 1);
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    const WorldTextLayout::Label* in = nullptr;
+    for (std::size_t j = 0; j < i && !in; ++j)
+      if (labels[j].wanted && Overlap(labels[j], l)) in = &labels[j];
+    if (!in) return true;
+    if (l.depth > in->depth * WorldTextLayout::kNeighbourDepth) return false;
+    l.pixel.y = in->pixel.y + in->halfExtent.y + l.halfExtent.y + 0.5f;  // clear of it, rounding aside
+    if (l.pixel.y - base > maxLift) return false;
+  }
+  return false;
+}
+
 }  // namespace
 
 void WorldTextLayout::Build(const Camera& camera, WorldSight* sight, float dt,
@@ -128,15 +147,14 @@ void WorldTextLayout::Build(const Camera& camera, WorldSight* sight, float dt,
     labels_.push_back(l);
   }
 
-  // Nearest first: each text gives way to a nearer one it would overlap.
+  // Nearest first: each text makes room for, or gives way to, the nearer ones it would overlap.
   std::sort(labels_.begin(), labels_.end(), [](const Label& a, const Label& b) {
     if (a.depth != b.depth) return a.depth < b.depth;
     return a.text->listIndex_ < b.text->listIndex_;
   });
   for (std::size_t i = 0; i < labels_.size(); ++i) {
     Label& l = labels_[i];
-    for (std::size_t j = 0; l.wanted && j < i; ++j)
-      if (labels_[j].wanted && Overlap(labels_[j], l)) l.wanted = false;
+    if (l.wanted) l.wanted = Place(labels_, i);
     WorldText* t = l.text;
     const float target = l.wanted ? 1.0f : 0.0f;
     if (t->presence_ < 0) {

@@ -81,17 +81,22 @@ class WorldSight {
 };
 
 // One frame of world texts: each fades with the fog like the object it labels, goes behind what
-// stands in front of it, and of two that would overlap on screen the farther gives way. Texts that
-// go or come back ease over `kFadeSeconds`. Emitted farthest first.
+// stands in front of it, and of two that would overlap on screen the farther moves up above the
+// nearer when both stand at about one depth (neighbours on a row), else gives way. Texts that go or
+// come back ease over `kFadeSeconds`. Emitted farthest first.
 class WorldTextLayout {
  public:
   static constexpr float kFadeSeconds = 0.15f;
   // Below this the fog has all but hidden a text: it is not drawn and makes no other give way.
   static constexpr float kMinClearance = 0.02f;
+  // Texts whose depths differ by less than this factor are neighbours: the farther makes room by
+  // moving up, by at most kMaxLift of its own heights.
+  static constexpr float kNeighbourDepth = 1.15f;
+  static constexpr float kMaxLift = 2;
 
   struct Label {
     WorldText* text;
-    Vec2 pixel;
+    Vec2 pixel;       // where it is drawn: its anchor's, or lifted to make room
     Vec2 halfExtent;  // with a little room round it
     float depth, pixelSize;
     float alpha;      // fog clearance times presence

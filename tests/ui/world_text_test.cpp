@@ -1,6 +1,8 @@
 // World texts: projection through the main camera, distance scaling, hiding and ordering.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/camera/camera.h"
 #include "platform/ui/world_text.h"
 #include "tests/ui/ui_fixture.h"
@@ -97,25 +99,35 @@ TEST(WorldText, FarthestFirstThenTheCanvasWithOutlines) {
   EXPECT_EQ(dl.worldTextQuads, 2u);
 }
 
-TEST(WorldText, OfTwoThatWouldOverlapTheFartherGivesWayUntilTheyPartAgain) {
+bool Apart(const WorldTextLayout::Label& a, const WorldTextLayout::Label& b) {
+  const Vec2 d = glm::abs(a.pixel - b.pixel);
+  return d.x >= a.halfExtent.x + b.halfExtent.x || d.y >= a.halfExtent.y + b.halfExtent.y;
+}
+
+TEST(WorldText, NeighboursThatWouldOverlapAreKeptApartAndOneFarBehindGivesWay) {
   WorldTextScene s;
-  // Neighbours on a row seen from the side: "8" and "32" would read "832".
+  // A row seen from the side: "8" and "32" would read "832".
   WorldText* near = s.Add("near", {0, 0, 10}, "8");
-  WorldText* far = s.Add("far", {0.2f, 0, 11}, "32");
+  WorldText* next = s.Add("next", {0.2f, 0, 10.5f}, "32");
+  // Far down the road, right behind them on screen.
+  WorldText* far = s.Add("far", {0.1f, 0, 30}, "4");
   s.f.Draw();
   const WorldTextLayout& layout = s.f.ui.WorldTexts();
-  ASSERT_NE(layout.Find(*near), nullptr);
-  ASSERT_NE(layout.Find(*far), nullptr);
-  EXPECT_TRUE(layout.Find(*near)->wanted);
-  EXPECT_FALSE(layout.Find(*far)->wanted);
-  EXPECT_EQ(layout.Find(*far)->alpha, 0) << "first seen overlapping: hidden at once";
-  // Only the near text's quads are drawn, and they are whole.
+  const WorldTextLayout::Label* a = layout.Find(*near);
+  const WorldTextLayout::Label* b = layout.Find(*next);
+  const WorldTextLayout::Label* c = layout.Find(*far);
+  ASSERT_TRUE(a && b && c);
+  EXPECT_TRUE(a->wanted && b->wanted);
+  EXPECT_TRUE(Apart(*a, *b));
+  EXPECT_GT(b->pixel.y, a->pixel.y) << "the farther neighbour moves up";
+  EXPECT_NEAR(b->pixel.x, 540 + 0.2f / 10.5f * 960 / std::tan(glm::radians(30.0f)), 2) << "and stays over its object";
+  EXPECT_FALSE(c->wanted);
+  EXPECT_EQ(c->alpha, 0) << "first seen behind: hidden at once";
   const UiDrawList& dl = s.f.ui.DrawList();
-  ASSERT_EQ(dl.worldTextQuads, 1u);
-  EXPECT_EQ(dl.quads[0].color.a, 1);
+  EXPECT_EQ(dl.worldTextQuads, 3u) << "8 and 32, whole";
 
-  // Apart: the farther eases back in over the fade time, not in one frame.
-  far->Owner().transform.SetPosition({4, 0, 11});
+  // Out from behind them: it eases back in over the fade time, not in one frame.
+  far->Owner().transform.SetPosition({6, 0, 30});
   s.f.Draw();
   const float first = layout.Find(*far)->alpha;
   EXPECT_GT(first, 0);
@@ -123,13 +135,40 @@ TEST(WorldText, OfTwoThatWouldOverlapTheFartherGivesWayUntilTheyPartAgain) {
   const int frames = static_cast<int>(WorldTextLayout::kFadeSeconds / test::kDt) + 1;
   for (int i = 0; i < frames; ++i) s.f.Draw();
   EXPECT_EQ(layout.Find(*far)->alpha, 1);
-  const UiRect a = Bounds(dl, 0, 2), b = Bounds(dl, 2, 1);
-  EXPECT_TRUE(a.max.x < b.min.x || b.max.x < a.min.x) << "drawn apart";
+}
 
-  // A text far behind but off to the side on screen overlaps nothing and stays.
-  WorldText* side = s.Add("side", {-3, 0, 30}, "4");
+TEST(WorldText, ARowOfNumbersSideBySideAllShowWithoutTouching) {
+  for (const char* middle : {"4", "2048"}) {
+    WorldTextScene s;
+    const char* five[] = {"32", "256", middle, "128", "32"};
+    std::vector<WorldText*> row;
+    for (int i = 0; i < 5; ++i) row.push_back(s.Add("member", {(i - 2) * 0.5f, 0, 8}, five[i]));
+    s.f.Draw();
+    for (WorldText* t : row) {
+      const WorldTextLayout::Label* l = s.f.ui.WorldTexts().Find(*t);
+      EXPECT_TRUE(l->wanted) << t->text << " beside " << middle << " at " << l->pixel.x << "," << l->pixel.y << " half " << l->halfExtent.x << "," << l->halfExtent.y;
+    }
+  }
+  WorldTextScene s;
+  // Nine members half a unit apart, each number wider than the gap.
+  std::vector<WorldText*> row;
+  for (int i = 0; i < 9; ++i) row.push_back(s.Add("member", {(i - 4) * 0.5f, 0, 8}, i % 2 ? "64" : "128"));
   s.f.Draw();
-  EXPECT_TRUE(layout.Find(*side)->wanted);
+  const WorldTextLayout& layout = s.f.ui.WorldTexts();
+  for (std::size_t i = 0; i < row.size(); ++i) {
+    const WorldTextLayout::Label* l = layout.Find(*row[i]);
+    ASSERT_NE(l, nullptr);
+    EXPECT_TRUE(l->wanted) << i;
+    for (std::size_t j = 0; j < i; ++j) EXPECT_TRUE(Apart(*l, *layout.Find(*row[j]))) << i << " and " << j;
+  }
+  // The same row far behind a nearer wide label: nothing of it climbs over that one.
+  WorldText* wide = s.Add("wide", {0, 0, 4}, "2048 2048 2048");
+  s.f.Draw();
+  EXPECT_TRUE(layout.Find(*wide)->wanted);
+  for (WorldText* t : row) {
+    const WorldTextLayout::Label* l = layout.Find(*t);
+    EXPECT_TRUE(!l->wanted || Apart(*l, *layout.Find(*wide)));
+  }
 }
 
 TEST(WorldText, ABarDrawsItsFillFromTheLeftAndEveryTextGoesWhenTheWorldIsCovered) {
