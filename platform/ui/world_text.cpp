@@ -109,7 +109,8 @@ bool Overlap(const WorldTextLayout::Label& a, const WorldTextLayout::Label& b) {
 bool Place(std::vector<WorldTextLayout::Label>& labels, std::size_t i) {
   WorldTextLayout::Label& l = labels[i];
   const float base = l.pixel.y;
-  const float maxLift = WorldTextLayout::kMaxLift * (2 * l.halfExtent.y + 1);
+  // Half a height of slack: neighbours a little nearer are a little taller.
+  const float maxLift = (WorldTextLayout::kMaxLift + 0.5f) * 2 * l.halfExtent.y;
   for (int attempt = 0; attempt < 8; ++attempt) {
     const WorldTextLayout::Label* in = nullptr;
     for (std::size_t j = 0; j < i && !in; ++j)

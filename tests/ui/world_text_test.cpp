@@ -137,6 +137,28 @@ TEST(WorldText, NeighboursThatWouldOverlapAreKeptApartAndOneFarBehindGivesWay) {
   EXPECT_EQ(layout.Find(*far)->alpha, 1);
 }
 
+TEST(WorldText, NeighboursStackAtMostTwoHighThenTheNextGivesWay) {
+  WorldTextScene s;
+  // Four texts on one spot at about one depth, nearest first.
+  const char* numbers[] = {"8", "16", "32", "64"};
+  std::vector<WorldText*> stack;
+  for (int i = 0; i < 4; ++i) stack.push_back(s.Add("n", {0, 0, 10 + 0.1f * i}, numbers[i]));
+  s.f.Draw();
+  const WorldTextLayout& layout = s.f.ui.WorldTexts();
+  const WorldTextLayout::Label* base = layout.Find(*stack[0]);
+  for (int i = 0; i < 3; ++i) {
+    const WorldTextLayout::Label* l = layout.Find(*stack[i]);
+    EXPECT_TRUE(l->wanted) << numbers[i];
+    // Each sits just above the one before it.
+    if (i > 0) {
+      const WorldTextLayout::Label* below = layout.Find(*stack[i - 1]);
+      EXPECT_NEAR(l->pixel.y - below->pixel.y, below->halfExtent.y + l->halfExtent.y, 1) << numbers[i];
+    }
+  }
+  EXPECT_GT(layout.Find(*stack[2])->pixel.y, base->pixel.y + 3 * base->halfExtent.y);
+  EXPECT_FALSE(layout.Find(*stack[3])->wanted) << "a third lift is too far from its object";
+}
+
 TEST(WorldText, ARowOfNumbersSideBySideAllShowWithoutTouching) {
   for (const char* middle : {"4", "2048"}) {
     WorldTextScene s;
