@@ -93,7 +93,7 @@ void UiSystem::SetDrawing(bool drawing) {
 }
 
 void UiSystem::OnSceneUnload(World&) {
-  worldTextLayout_.SetShown(true);  // a cover ends with its scene
+  worldTextLayout_.Reset();
   router_.Clear();
   clicks_.clear();
   hitTargets_.clear();

@@ -107,6 +107,11 @@ class WorldTextLayout {
   void SetShown(bool shown) { shown_ = shown; }
   bool Shown() const { return shown_; }
   void Reserve(std::size_t texts) { labels_.reserve(texts); }
+  // A scene goes: its texts with it, and any cover it had put up.
+  void Reset() {
+    labels_.clear();
+    shown_ = true;
+  }
 
   // Lays out `texts` seen through `camera` and appends their quads to `out`.
   void Build(const Camera& camera, WorldSight* sight, float dt, const std::vector<WorldText*>& texts,

@@ -230,6 +230,9 @@ TEST(WorldText, ABarDrawsItsFillFromTheLeftAndEveryTextGoesWhenTheWorldIsCovered
   EXPECT_TRUE(s.f.ui.WorldTexts().Shown()) << "the next scene shows its texts";
   s.f.Draw();
   EXPECT_EQ(dl.worldTextQuads, 4u) << "the full bar and the two digits";
+  ASSERT_EQ(s.f.ui.WorldTexts().Labels().size(), 2u);
+  s.f.ui.OnSceneUnload(s.f.world);
+  EXPECT_TRUE(s.f.ui.WorldTexts().Labels().empty()) << "nothing of the old scene is kept";
 }
 
 }  // namespace
