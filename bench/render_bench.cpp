@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "bench/alloc_counter.h"
+#include "platform/camera/camera.h"
 #include "platform/core/world.h"
 #include "platform/render/render_assets.h"
 #include "platform/render/render_backend.h"
@@ -78,6 +79,35 @@ void BM_PeakFrameBuildAndSubmit(benchmark::State& state) {
   state.counters["figures"] = peak.scene.enemies + peak.scene.stickmen;
 }
 BENCHMARK(BM_PeakFrameBuildAndSubmit)->Unit(benchmark::kMicrosecond);
+
+// What world texts ask of the renderer each frame on the peak scene: the occluders gathered once,
+// then fog and occlusion for 60 labels spread over the road.
+void BM_PeakWorldTextSight(benchmark::State& state) {
+  Peak peak;
+  for (int i = 0; i < 5; ++i) peak.Frame();
+  const tf::Camera* camera = tf::Camera::Main();
+  if (!camera) {
+    state.SkipWithError("the peak scene has no main camera");
+    return;
+  }
+  std::vector<tf::Vec3> labels;
+  for (int i = 0; i < 60; ++i) labels.push_back({(i % 6) - 2.5f, 1.4f, 2.0f + i * 1.2f});
+  tf::SceneSight& sight = peak.render->Sight();
+  const std::size_t allocations = tf::bench::AllocationCount();
+  int hidden = 0;
+  for (auto _ : state) {
+    sight.Begin(*camera);
+    hidden = 0;
+    for (const tf::Vec3& p : labels) hidden += sight.FogClearance(p) <= 0 || sight.Occluded(p);
+    benchmark::DoNotOptimize(hidden);
+  }
+  const double frames = static_cast<double>(state.iterations());
+  state.counters["allocs_per_frame"] = static_cast<double>(tf::bench::AllocationCount() - allocations) / frames;
+  state.counters["occluders"] = static_cast<double>(sight.OccluderCount());
+  state.counters["renderers"] = static_cast<double>(peak.render->RendererCount());
+  state.counters["hidden"] = hidden;
+}
+BENCHMARK(BM_PeakWorldTextSight)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "game/squad/stickman_group.h"
 #include "platform/anim/animator.h"
 #include "platform/anim/trigger_names.h"
+#include "platform/audio/audio_source.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/fx/particle_effect.h"
@@ -34,6 +35,13 @@ const EnemyTriggers& Triggers() {
 
 void AddToKey(tf::ProgressStore& store, const char* key) { store.Write(key, tf::SaturatingAdd(store.Read(key), 1)); }
 
+// An effect and the sound that sits on its object.
+void PlayWithSound(tf::ParticleEffect* ps) {
+  if (!ps) return;
+  ps->Play();
+  if (auto* sound = ps->Owner().GetComponent<tf::AudioSource>()) sound->Play();
+}
+
 }  // namespace
 
 void EnemyController::Declare(tf::TypeBuilder<EnemyController>& t) {
@@ -59,6 +67,8 @@ void EnemyController::Declare(tf::TypeBuilder<EnemyController>& t) {
   t.Field("stickmanGroup", &EnemyController::stickmanGroup);
   t.Field("gunDamage", &EnemyController::gunDamage);
   t.Field("getHitStopRunning", &EnemyController::getHitStopRunning);
+  t.Field("_killPs", &EnemyController::_killPs);
+  t.Field("hitFlashColor", &EnemyController::hitFlashColor);
 }
 
 // ---- set-up ------------------------------------------------------------------------------------
@@ -154,6 +164,17 @@ void EnemyController::GetHit(int damage, bool fromGun) {
     StartRoutine(GetHitEvent());
   }
   SetTint();
+  if (!isAlive) return;
+  ShowHealthBar();
+  // After the tint, so that the flash shows over it; a kill shows its own effect instead.
+  if (fromGun) StartRoutine(HitFlash());
+}
+
+tf::Routine EnemyController::HitFlash() {
+  ++flashes_;
+  SetBodyColor(hitFlashColor);
+  co_await tf::WaitSeconds(kHitFlashSeconds);
+  if (--flashes_ == 0 && isAlive) SetTint();
 }
 
 tf::Routine EnemyController::GetHitEvent() {
@@ -163,7 +184,8 @@ tf::Routine EnemyController::GetHitEvent() {
 
 void EnemyController::GetHeadShot() {
   if (!isAlive) return;
-  if (tf::ParticleEffect* ps = _headShotPs.Get()) ps->Play();
+  PlayWithSound(_headShotPs.Get());
+  HideHealthBar();
   // Heavy, whatever the vibration setting says.
   if (tf::Haptics* h = GetWorld().GetServices().haptics) h->Impact(tf::HapticStrength::Heavy);
   if (tf::Collider* c = _collider.Get()) c->SetEnabled(false);
@@ -180,6 +202,8 @@ void EnemyController::GetHeadShot() {
 // ---- deaths ------------------------------------------------------------------------------------
 
 void EnemyController::DeadEnemy() {
+  PlayWithSound(_killPs.Get());
+  HideHealthBar();
   if (GameController* gc = _gameController.Get()) gc->EnemyDead();
   ShowDeathMaterial();
   isAlive = false;
@@ -191,7 +215,8 @@ void EnemyController::DeadEnemy() {
 
 void EnemyController::Explode() {
   if (!isAlive) return;
-  if (tf::ParticleEffect* ps = _explodePs.Get()) ps->Play();
+  PlayWithSound(_explodePs.Get());
+  HideHealthBar();
   if (GameController* gc = _gameController.Get()) gc->EnemyDead();
   isMove = false;
   isAlive = false;

@@ -10,6 +10,7 @@ class Animator;
 class Collider;
 class ParticleEffect;
 class Renderer;
+class WorldText;
 }  // namespace tf
 
 namespace twofold {
@@ -39,6 +40,13 @@ class EnemyController : public tf::Component {
   tf::Ref<tf::SceneObject> stickmanGroup;
   int gunDamage = 1;
   bool getHitStopRunning = false;  // set by the hit-reaction state's hook
+  // What makes a hit and a kill read: a bar over the enemy, shown from its first wound, with the
+  // share of health left; an effect (and the sound on its object) for a kill by health. Optional.
+  tf::Ref<tf::WorldText> _healthBar;
+  tf::Ref<tf::ParticleEffect> _killPs;
+  tf::Color hitFlashColor{1, 1, 1, 1};  // the body's colour for a moment after a gun hit
+
+  static constexpr float kHitFlashSeconds = 0.08f;
 
   // Homing starts strictly inside this distance to the leader, at half speed.
   static constexpr float kHomingDistance = 6.25f;
@@ -68,6 +76,11 @@ class EnemyController : public tf::Component {
   void SetTint();
   void ShowDeathMaterial();
   void SetAnimatorTrigger(int triggerId);
+  tf::Routine HitFlash();
+  void SetBodyColor(const tf::Color& c);
+  void ShowHealthBar();
+  void HideHealthBar();
+  int flashes_ = 0;  // hit flashes running; the last to end gives the body its tint back
 };
 
 }  // namespace twofold

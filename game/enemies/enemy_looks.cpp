@@ -1,15 +1,17 @@
-// The enemy's looks: its starting and dead colours, the health tint, the death material.
+// The enemy's looks: its starting and dead colours, the health tint, the death material, the bar.
 // (Kept apart from the physics code: the two modules each name their own box type.)
 #include <algorithm>
 
 #include "game/enemies/enemy_controller.h"
 #include "platform/render/renderer.h"
+#include "platform/ui/world_text.h"
 
 namespace twofold {
 
 void EnemyController::DeclareRenderers(tf::TypeBuilder<EnemyController>& t) {
   t.Field("_renderer", &EnemyController::_renderer).Required();
   t.Field("_rendererTwo", &EnemyController::_rendererTwo);
+  t.Field("_healthBar", &EnemyController::_healthBar);
 }
 
 void EnemyController::ReadColors() {
@@ -32,10 +34,22 @@ tf::Color EnemyController::TintFor(int health, int maxHealth, const tf::Color& s
           start.a + (dead.a - start.a) * t};
 }
 
-void EnemyController::SetTint() {
-  const tf::Color c = TintFor(health, maxHealth, enemyRedColor, deadColor);
+void EnemyController::SetTint() { SetBodyColor(TintFor(health, maxHealth, enemyRedColor, deadColor)); }
+
+void EnemyController::SetBodyColor(const tf::Color& c) {
   if (tf::Renderer* r = _renderer.Get()) r->GetMaterial().color = c;
   if (tf::Renderer* r = _rendererTwo.Get()) r->GetMaterial().color = c;
+}
+
+void EnemyController::ShowHealthBar() {
+  tf::WorldText* bar = _healthBar.Get();
+  if (!bar) return;
+  bar->barFill = maxHealth > 0 ? std::clamp(static_cast<float>(health) / static_cast<float>(maxHealth), 0.0f, 1.0f) : 0.0f;
+  if (!bar->Owner().ActiveSelf()) bar->Owner().SetActive(true);
+}
+
+void EnemyController::HideHealthBar() {
+  if (tf::WorldText* bar = _healthBar.Get()) bar->Owner().SetActive(false);
 }
 
 void EnemyController::ShowDeathMaterial() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/flow/game_controller.h"
+#include "game/shooting/shooter.h"
 #include "game/squad/stickman_controller.h"
 #include "game/squad/stickman_shooter.h"
 #include "platform/camera/virtual_camera.h"
@@ -36,6 +37,9 @@ void ForEachActiveMember(tf::SceneObject& group, F&& f) {
 }  // namespace
 
 tf::Routine GameController::StickmanFinishRun() {
+  // Nothing is left to shoot: the gun and the crosshair leave the picture as the finale begins.
+  if (Shooter* w = weapon.Get()) w->Holster();
+  if (tf::SceneObject* c = crossHair.Get()) c->SetActive(false);
   co_await tf::WaitSeconds(1);
   if (tf::SceneObject* group = curStickmanGroup.Get()) {
     ForEachActiveMember(*group, [](tf::SceneObject& member) {

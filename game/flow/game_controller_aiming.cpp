@@ -12,6 +12,7 @@
 #include "platform/store/progress_store.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_system.h"
 
 namespace twofold {
 namespace {
@@ -58,6 +59,12 @@ void GameController::CreateGun() {
 
 void GameController::SetGunGaming(bool on) {
   if (Shooter* w = weapon.Get()) w->isGaming = on;
+  // Off only at the level's end: the end screen covers the road, so the gun and the world's
+  // labels go rather than show through it.
+  if (!on) {
+    if (Shooter* w = weapon.Get()) w->Holster();
+    if (auto* ui = GetWorld().GetModule<tf::UiSystem>()) ui->WorldTexts().SetShown(false);
+  }
 }
 
 bool GameController::AimThrough(const tf::Vec2& screenPoint) {

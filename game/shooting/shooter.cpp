@@ -60,8 +60,14 @@ void Shooter::SetNewPos(const tf::Vec3& _targetPos) {
   if (glm::dot(d, d) > 1e-12f) GetTransform().SetRotation(tf::LookRotation(d));
 }
 
+void Shooter::Holster() {
+  holstered_ = true;
+  // The gun is the whole object the shooter sits on; inactive, it neither draws nor steps.
+  Owner().SetActive(false);
+}
+
 void Shooter::OnFrame() {
-  if (!isGaming) return;
+  if (!isGaming || holstered_) return;
   FireCheck();
   if (isRecoil) RecoilReturn();
 }

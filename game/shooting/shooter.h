@@ -56,11 +56,17 @@ class Shooter : public tf::Component {
 
   int ShotsFired() const { return shots_; }
 
+  // Puts the gun away for the rest of the level: it goes from view and fires no more (the finale
+  // and the end screens show the scene without it).
+  void Holster();
+  bool Holstered() const { return holstered_; }
+
  private:
   void FireCheck();
   void Fire();
   void RecoilReturn();
   int shots_ = 0;
+  bool holstered_ = false;
 };
 
 }  // namespace twofold

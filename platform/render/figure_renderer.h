@@ -38,6 +38,9 @@ class FigureRenderer : public Renderer {
   const Mat4& PartMatrix(FigurePart part) const { return parts_[static_cast<std::size_t>(part)]; }
 
   Aabb Bounds() const override;
+  // Limbs a few pixels wide hide too little of a label to hide it, and the bounds leave room for
+  // every pose: figures hide no world text.
+  bool OccluderBounds(Aabb&) const override { return false; }
   void CollectDraws(FrameBuilder& frame) override;
   void ShadowPlacement(Vec3& center, float& radius) const override;
   void OnEnable() override;

@@ -15,6 +15,7 @@ namespace tf {
 RenderSystem& RenderSystem::Install(World& world, RenderAssets& assets) {
   RenderSystem& rs = world.Adopt(std::make_unique<RenderSystem>(world, assets));
   world.SetModule<RenderSystem>(&rs);
+  world.SetModule<WorldSight>(&rs.sight_);
   world.AddSystem(Phase::Render, &rs, kRenderOrder);
   for (SceneObject* root : world.Roots())
     root->ForEachInTree(false, [&](const SceneObject& o) {

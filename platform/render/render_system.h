@@ -6,6 +6,7 @@
 #include "platform/render/frame_builder.h"
 #include "platform/render/render_frame.h"
 #include "platform/render/render_settings.h"
+#include "platform/render/scene_sight.h"
 
 namespace tf {
 
@@ -20,8 +21,8 @@ class RenderSystem : public WorldSystem {
   // Render phase order: after the systems that fill the overlay and particle lists.
   static constexpr int kRenderOrder = 1000;
 
-  // Creates the system, hands it to the world, registers it as the world's render module and
-  // picks up renderers that are already enabled.
+  // Creates the system, hands it to the world, registers it as the world's render module (and its
+  // sight as the world's WorldSight) and picks up renderers that are already enabled.
   static RenderSystem& Install(World& world, RenderAssets& assets);
   static RenderSystem& Install(World& world);  // with the shared asset registry
 
@@ -35,6 +36,7 @@ class RenderSystem : public WorldSystem {
   void SetUiDrawList(const UiDrawList* list) { ui_ = list; }
   void SetParticleDrawList(const ParticleDrawList* list) { particles_ = list; }
   RenderSettings& Settings() { return settings_; }
+  SceneSight& Sight() { return sight_; }
 
   // Builds the frame seen by the main camera (nothing but sky and overlay without one).
   const RenderFrame& BuildFrame();
@@ -59,6 +61,7 @@ class RenderSystem : public WorldSystem {
   RenderFrame frame_;
   RenderSettings settings_;
   std::vector<Renderer*> renderers_;
+  SceneSight sight_{settings_, renderers_};  // what world texts can see, from the same settings
   RenderBackend* backend_ = nullptr;
   const UiDrawList* ui_ = nullptr;
   const ParticleDrawList* particles_ = nullptr;

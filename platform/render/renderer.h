@@ -39,6 +39,12 @@ class Renderer : public Component {
 
   // Box round everything this renderer draws, in world space.
   virtual Aabb Bounds() const = 0;
+  // Whether it hides what stands behind it from view (world texts go behind it), and the box that
+  // does: the bounds by default.
+  virtual bool OccluderBounds(Aabb& box) const {
+    box = Bounds();
+    return true;
+  }
   // Frame building: adds this renderer's instances (and shadow) to the frame.
   virtual void CollectDraws(FrameBuilder& frame) = 0;
   // Where the blob shadow lies: the ground point under the renderer and the blob's radius.

@@ -70,7 +70,7 @@ void UiSystem::AddWorldText(WorldText& t) {
   if (t.listIndex_ >= 0) return;
   t.listIndex_ = static_cast<int>(worldTexts_.size());
   worldTexts_.push_back(&t);
-  placed_.reserve(worldTexts_.capacity());
+  worldTextLayout_.Reserve(worldTexts_.capacity());
 }
 
 void UiSystem::RemoveWorldText(WorldText& t) {
@@ -93,6 +93,7 @@ void UiSystem::SetDrawing(bool drawing) {
 }
 
 void UiSystem::OnSceneUnload(World&) {
+  worldTextLayout_.Reset();
   router_.Clear();
   clicks_.clear();
   hitTargets_.clear();
@@ -178,15 +179,8 @@ void UiSystem::BuildDrawList(World& world) {
   drawList_.Clear();
   EmitDebugLines(world);
 
-  if (const Camera* cam = Camera::Main(); cam && !worldTexts_.empty()) {
-    placed_.clear();
-    for (const WorldText* t : worldTexts_) {
-      Placed p{0, 0, Vec2(0), t};
-      if (!t->text.empty() && t->Project(*cam, p.pixel, p.depth, p.pixelSize)) placed_.push_back(p);
-    }
-    std::sort(placed_.begin(), placed_.end(), [](const Placed& a, const Placed& b) { return a.depth > b.depth; });
-    for (const Placed& p : placed_) p.text->Emit(p.pixel, p.pixelSize, drawList_);
-  }
+  if (const Camera* cam = Camera::Main(); cam && !worldTexts_.empty())
+    worldTextLayout_.Build(*cam, world.GetModule<WorldSight>(), world.GetTime().deltaTime, worldTexts_, drawList_);
   drawList_.worldTextQuads = drawList_.quads.size();
 
   SortCanvases();

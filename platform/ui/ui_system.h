@@ -6,6 +6,7 @@
 #include "platform/ui/press_router.h"
 #include "platform/ui/ui_draw_list.h"
 #include "platform/ui/ui_frame.h"
+#include "platform/ui/world_text.h"
 
 namespace tf {
 
@@ -13,7 +14,7 @@ class Button;
 class Canvas;
 class WorldText;
 
-// Draw order: world texts, farthest first; then each canvas (by sortOrder, then hierarchy order)
+// Draw order: world texts, farthest first (faded, hidden and spaced by WorldTextLayout); then each canvas (by sortOrder, then hierarchy order)
 // with its tree in hierarchy order, skipping inactive objects, disabled components and subtrees
 // whose canvas-group alpha is 0. Touches go to the topmost element that catches them: images
 // (touchTarget), texts with touchTarget set, and buttons; a subtree under a group that is at
@@ -50,6 +51,8 @@ class UiSystem : public WorldSystem {
   void RemoveWorldText(WorldText& t);
   std::size_t CanvasCount() const { return canvases_.size(); }
   std::size_t WorldTextCount() const { return worldTexts_.size(); }
+  // How the world texts were laid out in the last draw list, and the switch that hides them all.
+  WorldTextLayout& WorldTexts() { return worldTextLayout_; }
 
  private:
   struct HitTarget {
@@ -63,13 +66,7 @@ class UiSystem : public WorldSystem {
 
   std::vector<Canvas*> canvases_, sortedCanvases_;
   std::vector<WorldText*> worldTexts_;
-  struct Placed {
-    float depth;
-    float pixelSize;
-    Vec2 pixel;
-    const WorldText* text;
-  };
-  std::vector<Placed> placed_;
+  WorldTextLayout worldTextLayout_;
   std::vector<HitTarget> hitTargets_;
   std::vector<Ref<Button>> clicks_;
   PressRouter router_;

@@ -15,6 +15,10 @@
 #include "platform/physics/collider.h"
 #include "platform/services/haptics.h"
 #include "platform/tween/path_animation.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/null_audio_device.h"
+#include "platform/fx/particle_effect.h"
+#include "platform/ui/world_text.h"
 #include "tests/game/enemy_looks_probe.h"
 #include "tests/game/game_fixture.h"
 
@@ -304,6 +308,81 @@ TEST_F(EnemyScene, AHeadShotKillsAtFullHealthCountsOnceAndStaysUnderTheSpawner) 
   tf::Ref<tf::SceneObject> body(&e->Owner());
   StepSeconds(2.1);
   EXPECT_FALSE(body.Get());
+}
+
+// ---- what a hit and a kill show --------------------------------------------------------------------
+
+// The clip names each death route sounds, as the real template sets them.
+std::string LastClip(tf::World& w) {
+  const tf::AudioPlay& p = static_cast<tf::NullAudioDevice*>(w.GetServices().audio)->Last();
+  return p.clip ? p.clip->name : "";
+}
+
+TEST_F(EnemyScene, AGunHitFlashesTheBodyAndEveryWoundShowsTheHealthLeftOverIt) {
+  LoadLevel(1, {{"damage", 2}});
+  EnemyController* e = Spawn({0, 0, 60}, 8);
+  tf::WorldText* bar = e->_healthBar.Get();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_TRUE(bar->bar);
+  EXPECT_FALSE(bar->IsActiveAndEnabled()) << "unhurt: no bar";
+
+  e->GetHit(1, true);  // 2 of 8
+  EXPECT_EQ(test::BodyColor(*e), e->hitFlashColor);
+  EXPECT_TRUE(bar->IsActiveAndEnabled());
+  EXPECT_FLOAT_EQ(bar->barFill, 6.0f / 8);
+  const tf::Color tint = EnemyController::TintFor(6, 8, e->enemyRedColor, e->deadColor);
+  StepSeconds(EnemyController::kHitFlashSeconds * 0.5f);
+  e->GetHit(1, true);  // a second flash before the first is over: the body stays lit until it ends
+  StepSeconds(EnemyController::kHitFlashSeconds * 0.75f);
+  EXPECT_EQ(test::BodyColor(*e), e->hitFlashColor);
+  StepSeconds(EnemyController::kHitFlashSeconds);
+  EXPECT_EQ(test::BodyColor(*e), EnemyController::TintFor(4, 8, e->enemyRedColor, e->deadColor));
+  EXPECT_NE(test::BodyColor(*e), tint);
+  EXPECT_FLOAT_EQ(bar->barFill, 4.0f / 8);
+
+  // A squad bullet wounds without a flash, and the bar follows.
+  e->GetHit(3, false);
+  EXPECT_EQ(test::BodyColor(*e), EnemyController::TintFor(1, 8, e->enemyRedColor, e->deadColor));
+  EXPECT_FLOAT_EQ(bar->barFill, 1.0f / 8);
+  e->GetHit(1, true);  // the kill: an effect and its sound, like a head shot; the bar goes
+  EXPECT_FALSE(e->isAlive);
+  EXPECT_FALSE(bar->IsActiveAndEnabled());
+  EXPECT_TRUE(e->_killPs->IsPlaying());
+  EXPECT_EQ(LastClip(W()), "enemyDown");
+  StepSeconds(EnemyController::kHitFlashSeconds * 2);
+  EXPECT_EQ(test::BodySharedMaterial(*e), e->_deathMaterial.Get()) << "no flash left over a dead body";
+  const tf::Color dead = test::BodyColor(*e);
+  EXPECT_NEAR(glm::distance(glm::vec4(dead.r, dead.g, dead.b, dead.a),
+                            glm::vec4(e->deadColor.r, e->deadColor.g, e->deadColor.b, e->deadColor.a)),
+              0, 1e-5f);
+}
+
+TEST_F(EnemyScene, EveryDeathRouteSoundsAndTakesTheBarAway) {
+  LoadLevel(1);
+  struct Case {
+    const char* route;
+    const char* clip;
+  } cases[] = {{"head shot", "headShot"}, {"health", "enemyDown"}, {"obstacle", "explosion"}};
+  float x = -2;
+  for (const Case& c : cases) {
+    EnemyController* e = Spawn({x += 1.5f, 0, 60}, 5);
+    e->GetHit(1, false);
+    ASSERT_TRUE(e->_healthBar->IsActiveAndEnabled()) << c.route;
+    if (std::string(c.route) == "head shot") {
+      e->GetHeadShot();
+      EXPECT_TRUE(e->_headShotPs->IsPlaying());
+    } else if (std::string(c.route) == "health") {
+      e->GetHit(4, false);
+      EXPECT_TRUE(e->_killPs->IsPlaying());
+    } else {
+      Block("Obstacle", e->GetTransform().Position());
+      Step(2);
+      EXPECT_TRUE(e->_explodePs->IsPlaying());
+    }
+    EXPECT_FALSE(e->isAlive) << c.route;
+    EXPECT_EQ(LastClip(W()), c.clip) << c.route;
+    EXPECT_FALSE(e->_healthBar->IsActiveAndEnabled()) << c.route;
+  }
 }
 
 // ---- probes ------------------------------------------------------------------------------------

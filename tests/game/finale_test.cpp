@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include "game/enemies/enemy_controller.h"
+#include "game/shooting/shooter.h"
 #include "game/squad/stickman_controller.h"
 #include "game/squad/stickman_group.h"
 #include "game/squad/stickman_shooter.h"
 #include "platform/anim/animator.h"
 #include "platform/camera/virtual_camera.h"
+#include "platform/ui/ui_system.h"
 #include "tests/game/squad_fixture.h"
 
 namespace twofold {
@@ -145,6 +147,32 @@ TEST_F(Finale, WithAnEnemyLeftAtThePathEndTheFinaleStartsAtItsDeath) {
   StepSeconds(6);
   EXPECT_TRUE(Gc().LevelEnded());
   EXPECT_EQ(Store().Read("level"), 2);
+}
+
+TEST_F(Finale, TheGunAndTheCrosshairGoAsTheFinaleStartsAndTheLabelsAtTheWin) {
+  Shooter* gun = Gc().weapon.Get();
+  ASSERT_NE(gun, nullptr);
+  tf::SceneObject* crosshair = Gc().crossHair.Get();
+  ASSERT_NE(crosshair, nullptr);
+  gun->autoFire = true;  // firing on its own: a holstered gun must stop even so
+  RunToPathEnd(/*keepOne=*/true);
+  const int shots = gun->ShotsFired();
+  StepKilling(0.5);
+  EXPECT_GT(gun->ShotsFired(), shots) << "the gun fires while an enemy lives";
+  EXPECT_TRUE(crosshair->ActiveInHierarchy());
+  kept_->GetHeadShot();  // the last death starts the finale
+  EXPECT_FALSE(gun->Owner().ActiveInHierarchy());
+  EXPECT_FALSE(crosshair->ActiveInHierarchy());
+  const int holstered = gun->ShotsFired();
+  tf::UiSystem* ui = W().GetModule<tf::UiSystem>();
+  ASSERT_NE(ui, nullptr);
+  StepSeconds(1.5);
+  EXPECT_TRUE(ui->WorldTexts().Shown()) << "the squad's numbers fly with it";
+  for (int f = 0; f < 60 * 10 && !Gc().LevelEnded(); ++f) Step(1);
+  ASSERT_TRUE(Gc().LevelEnded());
+  EXPECT_FALSE(ui->WorldTexts().Shown()) << "the win screen covers the world";
+  EXPECT_FALSE(gun->Owner().ActiveInHierarchy());
+  EXPECT_EQ(gun->ShotsFired(), holstered);
 }
 
 TEST_F(Finale, TheLastDeathAtThePathEndLeavesTheCameraToTheFinaleView) {

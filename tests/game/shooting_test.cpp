@@ -66,6 +66,25 @@ TEST_F(MainSceneTest, NoShotsBeforeStartOrAfterTheLevelEnds) {
   EXPECT_TRUE(ShotFrames(*engine_, *gun, 20).empty());
 }
 
+TEST_F(MainSceneTest, AtALossTheGunGoesFromViewAndFiresNoMoreAndTheLabelsLeaveTheEndScreenAlone) {
+  Load({{"level", 1}});
+  Step(2);
+  Shooter* gun = Gc().weapon.Get();
+  ASSERT_NE(gun, nullptr);
+  tf::UiSystem* ui = W().GetModule<tf::UiSystem>();
+  ASSERT_NE(ui, nullptr);
+  Gc().StartGame();
+  In().PointerButton(true, 540, 300);
+  EXPECT_FALSE(ShotFrames(*engine_, *gun, 20).empty());
+  EXPECT_TRUE(gun->Owner().ActiveInHierarchy());
+  EXPECT_TRUE(ui->WorldTexts().Shown());
+  Gc().GameOver();
+  EXPECT_TRUE(gun->Holstered());
+  EXPECT_FALSE(gun->Owner().ActiveInHierarchy()) << "nothing of the gun shows through the end screen";
+  EXPECT_FALSE(ui->WorldTexts().Shown());
+  EXPECT_TRUE(ShotFrames(*engine_, *gun, 20).empty());
+}
+
 TEST_F(MainSceneTest, ShotsCloneBulletsThatLiveTheirLifetimeAndPulseTheCrosshair) {
   Load({{"level", 1}, {"vibration", 1}});
   Step(2);

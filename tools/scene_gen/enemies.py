@@ -29,6 +29,21 @@ ENEMY_TRANSITIONS = [
 
 BODY_CENTER = (0, 0.45, 0)   # the figure stands about one unit tall
 HEAD_CENTER = (0, 0.9, 0)
+HEALTH_BAR = (0, 1.3, 0)     # just over the head
+
+
+def with_sound(effect, clip, volume=1.0):
+    """The effect object with an audio source that plays `clip` when the controller plays the effect."""
+    effect["components"].append(comp("AudioSource", {"clip": clip, "volume": volume}))
+    return effect
+
+
+def health_bar():
+    """Hidden until the first wound; the controller fills it with the share of health left."""
+    return obj("Health Bar", id="healthBarObject", active=False, pos=HEALTH_BAR, comps=[
+        comp("WorldText", {"bar": True, "barSize": vec(100, 16), "fontSize": 48, "color": "#7cf05a",
+                           "barBackColor": "#1a0d0dc0", "referenceDistance": 8, "minScale": 0.8},
+             id="healthBar")])
 
 
 def enemy():
@@ -37,12 +52,20 @@ def enemy():
                       gravity=1.6, play_on_enable=False, end_colour="#7a0f0a")
     head_shot["id"] = "headShotPs"
     head_shot["position"] = vec(*HEAD_CENTER)
+    with_sound(head_shot, "headShot")
+    # A kill by health lands as hard as a head shot: a burst of the body's colour and a crunch.
+    kill = burst("Kill", "#ff5040", count=18, life=(0.3, 0.55), speed=(2.0, 4.5), size=(0.09, 0.16), gravity=1.4,
+                 play_on_enable=False, end_colour="#5a0c08", palette=["#ffffff", "#ff8a70", "#ff3b30"])
+    kill["id"] = "killPs"
+    kill["position"] = vec(*BODY_CENTER)
+    with_sound(kill, "enemyDown")
     # One effect: the controller plays it, and effects do not play their children.
     blast = burst("Explosion", "#ffd23c", count=26, life=(0.3, 0.6), speed=(2.0, 5.0), size=(0.3, 0.6), gravity=0.3,
                   drag=3, grow=(0.8, 1.8), palette=["#ffffff", "#ffe08a", "#ff9a1f", "#ff5a1f"],
                   end_colour="#5a5a62", play_on_enable=False)
     blast["id"] = "explodePs"
     blast["position"] = vec(*BODY_CENTER)
+    with_sound(blast, "explosion", 0.7)
     controller = comp("EnemyController", {
         "_headShotPs": ref("headShotPs"),
         "_animator": ref("enemyAnimator"),
@@ -56,6 +79,8 @@ def enemy():
         "_headShotCollider": ref("headCollider"),
         "_deathMaterial": "enemy_dead",
         "_explodePs": ref("explodePs"),
+        "_healthBar": ref("healthBar"),
+        "_killPs": ref("killPs"),
     })
     return obj("Enemy", tag="Enemy", layer="Enemy", comps=[
         controller,
@@ -69,6 +94,8 @@ def enemy():
                                                    "blobShadow": True}, id="enemyBody")]),
         head_shot,
         blast,
+        kill,
+        health_bar(),
     ])
 
 
