@@ -99,6 +99,28 @@ struct TouchLog {
   }
 };
 
+// A winner waits for the 2X offer and takes it; an ad closed early pays nothing, and the bot then
+// takes the base collect instead of trying again, so the next level comes.
+TEST(Autoplay, AWinTakesTheMultipliedCollectOrTheBaseOneWhenTheAdIsClosedEarly) {
+  std::vector<tf::Json> plays[2];
+  for (int k = 0; k < 2; ++k) {
+    test::BotRun run;
+    run.seed = 3;
+    run.levels = 2;
+    if (k == 1) run.ads.close = 0.5f;
+    ASSERT_EQ(run.Run(), 0);
+    plays[k] = run.plays;
+    ASSERT_EQ(plays[k].size(), 2u) << "the end screen was left for the next level (ads closed at " << (k ? "0.5 s)" : "the end)");
+    ASSERT_EQ(plays[k][0]["outcome"], "won") << plays[k][0].dump();
+  }
+  // The same play up to the end screen; only the collect differs.
+  EXPECT_EQ(plays[0][0]["seconds"], plays[1][0]["seconds"]);
+  EXPECT_EQ(plays[0][0]["enemiesKilled"], plays[1][0]["enemiesKilled"]);
+  const int multiplied = plays[0][0]["coinsEarned"], base = plays[1][0]["coinsEarned"];
+  EXPECT_GE(multiplied, 2 * base) << "the watched ad multiplies the reward";
+  EXPECT_GT(base, 0);
+}
+
 TEST(Autoplay, TouchesComeAtAPersonsPace) {
   test::BotRun run;
   run.seed = 3;
@@ -151,6 +173,34 @@ TEST(Autoplay, TouchesComeAtAPersonsPace) {
   // Start, collect and start again at least; each a reaction after its button showed.
   EXPECT_GE(tapReactions.size(), 3u);
   for (double r : tapReactions) EXPECT_GE(r, 0.2 - 1e-6);
+}
+
+// A novice's first touch of a level comes later than a skilled player's least reaction; it still
+// plays through at a person's pace.
+TEST(Autoplay, ANoviceReactsLater) {
+  for (const char* skill : {"skilled", "novice"}) {
+    test::BotRun run;
+    run.seed = 7;
+    run.seconds = 12;
+    run.skill = skill;
+    double startedAt = -1, firstTouch = -1;
+    run.afterFrame = [&](tf::AppLoop& loop) {
+      tf::Engine& e = loop.GetEngine();
+      const double now = e.GetWorld().GetTime().time;
+      GameController* gc = GameController::instance;
+      if (!gc || !gc->isGaming) return;
+      if (startedAt < 0) startedAt = now;
+      for (int i = 0; i < e.GetInput().TouchCount(); ++i)
+        if (e.GetInput().GetTouch(i).phase == tf::TouchPhase::Began && firstTouch < 0) firstTouch = now;
+    };
+    ASSERT_EQ(run.Run(), 0);
+    ASSERT_GE(firstTouch, 0) << skill << " touched the level";
+    const BotSettings s = BotSettings::ForSkill(skill);
+    EXPECT_GE(firstTouch - startedAt, s.reactionSeconds - 1e-6) << skill;
+    if (std::string(skill) == "novice") {
+      EXPECT_GE(firstTouch - startedAt, 0.35 - 1e-6);
+    }
+  }
 }
 
 TEST(Autoplay, OnlyWhatShowsOnScreenIsSeenOrChosen) {

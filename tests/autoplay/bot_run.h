@@ -45,6 +45,8 @@ struct BotRun {
   long levels = 1;
   double seconds = 240;
   bool summary = false;              // the loop then asks for the play under way at the end
+  std::string skill;                 // --skill (empty: the bot's default)
+  tf::AdOverrides ads;               // --ads
   std::vector<tf::Json> plays;
   std::vector<tf::Json> unfinished;  // with summary: the play the run stopped in
   AutoplayBot* bot = nullptr;
@@ -67,9 +69,11 @@ struct BotRun {
     o.levels = levels;
     o.seconds = seconds;
     o.summary = summary;
+    o.skill = skill;
+    o.ads = ads;
     tf::AppHooks hooks;
     hooks.makeAutoplay = [this](const tf::AppOptions& opt, tf::Engine& e) -> std::unique_ptr<tf::InputDriver> {
-      auto b = std::make_unique<AutoplayBot>(e.GetInput(), opt.seed);
+      auto b = std::make_unique<AutoplayBot>(e.GetInput(), opt.seed, BotSettings::ForSkill(opt.skill));
       bot = b.get();
       return b;
     };
