@@ -178,9 +178,10 @@ void AutoplayBot::EndScreen(GameController& gc, double now) {
 
 namespace {
 
-// A person's miss: most fall near the point wanted, a few far off (a sum of uniform draws).
-tf::Vec2 HandError(tf::Random& random, float size) {
-  auto one = [&] { return (random.Range(-1.0f, 1.0f) + random.Range(-1.0f, 1.0f) + random.Range(-1.0f, 1.0f)) * size * 0.577f; };
+// A person's miss: most fall near the point wanted, a few far off. A sum of three uniform draws in
+// [-1, 1] has a standard deviation of 1, so `spread` is the miss's standard deviation per axis.
+tf::Vec2 HandError(tf::Random& random, float spread) {
+  auto one = [&] { return (random.Range(-1.0f, 1.0f) + random.Range(-1.0f, 1.0f) + random.Range(-1.0f, 1.0f)) * spread; };
   const float x = one();
   return {x, one()};
 }

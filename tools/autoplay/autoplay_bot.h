@@ -30,7 +30,7 @@ struct BotSettings {
   float reactionSeconds = 0.2f;  // the least time before acting on something new
   float reactionSpread = 0.12f;  // a person is sometimes slower: up to this much more
   float lookSeconds = 0.05f;     // how often the screen is looked over for targets
-  float aimError = 10;           // pixels: the typical distance a person's aim falls off the point wanted
+  float aimError = 5.8f;         // pixels: the spread (standard deviation, per axis) of a person's miss
   float aimErrorSeconds = 0.5f;  // how long one miss of the hand lasts before it is corrected anew
   bool aimsAtHead = true;        // false: at the middle of what shows
   bool leads = true;             // shoots a runner where it will be (from its pace over the reaction)
@@ -48,7 +48,7 @@ struct BotSettings {
     s.reactionSeconds = 0.35f;
     s.reactionSpread = 0.25f;
     s.lookSeconds = 0.1f;
-    s.aimError = 24;
+    s.aimError = 13.9f;
     s.aimsAtHead = false;
     s.leads = false;
     return s;
