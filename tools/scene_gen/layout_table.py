@@ -19,8 +19,9 @@ Tuning, per layout (the row of numbers in PLANS):
     barrel     shots that burst a barrel
     grinder    shots that open a grinder
     chest      hits that open a chest
-Harder: more shots, fewer or smaller captives, fewer barrels and grinders. Easier: the reverse. The beats
-stay evenly spread whatever their number, so adding or removing a beat changes the pace a little.
+Harder: fewer or smaller captives (a narrower row, fewer late joiners), fewer barrels and grinders. Easier:
+the reverse. Unopened blocks and barrels also stop enemies, so more shots per block is not always harder.
+The beats stay evenly spread whatever their number, so adding or removing a beat changes the pace a little.
 """
 
 from collections import namedtuple
