@@ -36,6 +36,7 @@ TEST(Autoplay, TheSameSeedPlaysTheSameLevelPlays) {
     EXPECT_EQ(play["layout"], level) << play.dump();
     if (play["outcome"] == "won") ++level;
     EXPECT_NE(play["outcome"], "none") << play.dump();
+    EXPECT_EQ(play.contains("lostTo"), play["outcome"] == "lost") << play.dump();
     EXPECT_GT(play["seconds"].get<double>(), 5) << play.dump();
     EXPECT_GT(play["enemiesKilled"].get<int>(), 0) << play.dump();
     EXPECT_GE(play["largestNumber"].get<int>(), 2) << play.dump();
@@ -119,6 +120,40 @@ TEST(Autoplay, AWinTakesTheMultipliedCollectOrTheBaseOneWhenTheAdIsClosedEarly) 
   const int multiplied = plays[0][0]["coinsEarned"], base = plays[1][0]["coinsEarned"];
   EXPECT_GE(multiplied, 2 * base) << "the watched ad multiplies the reward";
   EXPECT_GT(base, 0);
+}
+
+// What the bot knows of the drag gain it learns from its own drags: after a level it is near the
+// gain the game applies, which it never reads.
+TEST(Autoplay, TheDragGainIsLearnedFromItsOwnDrags) {
+  test::BotRun run;
+  run.seed = 3;
+  run.seconds = 30;
+  float gameGain = 0;
+  run.afterFrame = [&](tf::AppLoop&) {
+    if (GameController::instance) gameGain = GameController::instance->speedTouchMove;
+  };
+  ASSERT_EQ(run.Run(), 0);
+  ASSERT_NE(run.bot, nullptr);
+  ASSERT_GT(gameGain, 0);
+  ASSERT_GT(std::abs(gameGain - 1), 0.2f) << "the test needs a gain a one-to-one start does not already match";
+  EXPECT_NEAR(run.bot->LearnedGain(), gameGain, 0.1f * gameGain);
+}
+
+// A lost play says what ended it and when: a novice on a late level, with first-run upgrades.
+TEST(Autoplay, ALostPlaySaysWhatEndedIt) {
+  test::BotRun run;
+  run.seed = 1;
+  run.level = 12;
+  run.skill = "novice";
+  run.levels = 1;
+  ASSERT_EQ(run.Run(), 0);
+  ASSERT_EQ(run.plays.size(), 1u);
+  const tf::Json& play = run.plays[0];
+  EXPECT_EQ(play["level"], 12) << play.dump();
+  ASSERT_EQ(play["outcome"], "lost") << play.dump();
+  EXPECT_EQ(play["lostTo"], "enemy reached the squad") << play.dump();
+  EXPECT_GT(play["seconds"].get<double>(), 10) << play.dump();
+  EXPECT_LT(play["enemiesKilled"].get<int>(), 102) << play.dump();
 }
 
 TEST(Autoplay, TouchesComeAtAPersonsPace) {

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -47,6 +48,7 @@ struct BotRun {
   bool summary = false;              // the loop then asks for the play under way at the end
   std::string skill;                 // --skill (empty: the bot's default)
   tf::AdOverrides ads;               // --ads
+  int level = 0;                     // above 0: the fresh profile starts at this level
   std::vector<tf::Json> plays;
   std::vector<tf::Json> unfinished;  // with summary: the play the run stopped in
   AutoplayBot* bot = nullptr;
@@ -60,6 +62,10 @@ struct BotRun {
     const fs::path profile = fs::temp_directory_path() /
                              ("tf_bot_" + std::to_string(::getpid()) + "_" + std::to_string(seed) + "_" + std::to_string(counter_++));
     fs::remove_all(profile);
+    if (level > 0) {
+      fs::create_directories(profile);
+      std::ofstream(profile / "progress.json") << "{\"level\": " << level << "}\n";
+    }
     tf::AppOptions o;
     o.headless = true;
     o.autoplay = true;

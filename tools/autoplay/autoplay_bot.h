@@ -80,6 +80,8 @@ class AutoplayBot : public tf::InputDriver {
   const HumanFinger& Finger() const { return finger_; }
   // What the bot has seen at its last look (tests check it holds only what shows).
   const View& LastView() const { return view_; }
+  // Crosshair pixels per finger pixel, as learned from its own drags so far.
+  float LearnedGain() const { return gain_; }
 
  private:
   void NewScene();
