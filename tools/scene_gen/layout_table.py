@@ -98,7 +98,7 @@ PLANS = {
     15: Plan(1.5, (1.8, 0.5), 2, 3, 8, 3.0,
              line(grow(7), stair([128, 64, 32, 16]), "R:h8+L:C L:h8+R:B R:B+L:G L:h4+R:B R:h4+L:S L:B+R:W R:G+L:B L:B+R:C R:h=+L:B L:S+R:B R:B+L:C L:h=+R:B L:h64+R:h16")),
     16: Plan(1.5, (1.8, 0.5), 2, 3, 8, 3.0,
-             line(grow(7), stair([128, 64, 32, 16]), "L:h8+R:W R:h8+L:B L:B+R:S R:h4+L:B L:h4+R:G R:B+L:C L:G+R:B R:B+L:W L:h=+R:B R:S+L:B L:B+R:C R:h=+L:B L:h64+R:h16")),
+             line(grow(7), stair([128, 64, 32, 16]), "L:h8+R:W R:h8+L:B L:B+R:S R:h4+L:B L:h4+R:G R:B+L:C L:G+R:B R:B+L:W L:h=+R:B R:S+L:B L:B+R:C R:h=+L:B L:h64+R:h32")),
     17: Plan(1.5, (1.8, 0.5), 2, 3, 8, 3.0,
              line(grow(7), stair([128, 64, 32, 16]), "R:h8+L:C L:h8+R:B R:B+L:S L:h4+R:B R:h4+L:G L:B+R:W R:S+L:B L:B+R:C R:h=+L:B L:G+R:B R:B+L:W L:h=+R:C L:h64+R:h16")),
     18: Plan(1.5, (1.8, 0.5), 2, 3, 8, 3.0,
