@@ -49,6 +49,7 @@ struct BotRun {
   std::string skill;                 // --skill (empty: the bot's default)
   tf::AdOverrides ads;               // --ads
   int level = 0;                     // above 0: the fresh profile starts at this level
+  std::string input;                 // --input: a script plays instead of the bot
   std::vector<tf::Json> plays;
   std::vector<tf::Json> unfinished;  // with summary: the play the run stopped in
   AutoplayBot* bot = nullptr;
@@ -68,7 +69,8 @@ struct BotRun {
     }
     tf::AppOptions o;
     o.headless = true;
-    o.autoplay = true;
+    o.autoplay = input.empty();
+    o.inputFile = input;
     o.assets = "assets";
     o.profile = profile.string();
     o.seed = seed;
