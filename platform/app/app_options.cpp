@@ -53,6 +53,7 @@ const char* AppUsage() {
          "                      (at most one interstitial every N level ends)\n"
          "  --autoplay          the built-in player plays: it sees the screen and touches it at a\n"
          "                      person's pace (not with --input)\n"
+         "  --skill novice|skilled  how well the built-in player plays (default skilled)\n"
          "  --levels N          stop after N level plays (1 to 100000; with --autoplay or --input, and\n"
          "                      no time limit unless --seconds or --frames); with --summary, one JSON\n"
          "                      line per play: level, layout, outcome, seconds, coins earned, kills,\n"
@@ -94,6 +95,10 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args) {
       else if (a == "--input") o.inputFile = v;
       else if (a == "--dump") o.dumpFile = v;
       else o.screenshotFile = v;
+    } else if (a == "--skill") {
+      if (!value(v) || (v != "novice" && v != "skilled"))
+        return fail("--skill is novice or skilled, got \"" + v + "\"");
+      o.skill = v;
     } else if (a == "--levels") {
       long n = 0;
       if (!value(v) || !ParseInt(v, n) || n < 1 || n > kMaxLevels)
@@ -142,6 +147,7 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args) {
   if (o.autoplay && !o.inputFile.empty()) return fail("--autoplay and --input both drive the finger; give one of them");
   // Nobody would tap to start, so no play would ever end.
   if (o.levels && !o.autoplay && o.inputFile.empty()) return fail("--levels needs --autoplay or --input to play the levels");
+  if (!o.skill.empty() && !o.autoplay) return fail("--skill is the built-in player's: give --autoplay too");
   if (o.headless) {
     if (std::string problem = CheckOptionsForMode(o, AppMode::Headless); !problem.empty()) return fail(problem);
   }

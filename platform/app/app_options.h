@@ -30,6 +30,7 @@ struct AppOptions {
   int fps = 0;  // frame cap of the window; 0: vsync only
   AdOverrides ads;  // --ads fill=0,delay=0.5,...: over the ads settings file
   bool autoplay = false;      // the built-in player drives the finger
+  std::string skill;          // --skill: how well it plays ("novice" or "skilled"); empty: its default
   std::optional<long> levels; // stop after this many level plays
   // Not a flag: set by a program that ends right after a headless run. Once the run is over and
   // saved, its world is left for the process's end to take back instead of being taken apart

@@ -2,6 +2,7 @@
 #include "platform/render/register_render_types.h"
 
 #include "platform/core/type_info.h"
+#include "platform/render/atmosphere.h"
 #include "platform/render/figure_renderer.h"
 #include "platform/render/mesh_renderer.h"
 
@@ -11,6 +12,7 @@ namespace tf {
 void RegisterRenderTypes() {
   TypeRegistry::Add(TypeOf<MeshRenderer>());
   TypeRegistry::Add(TypeOf<FigureRenderer>());
+  TypeRegistry::Add(TypeOf<Atmosphere>());
 }
 
 }  // namespace tf

@@ -1,5 +1,7 @@
 // The scene's lighting and atmosphere: one sun, ambient, sky gradient, distance fog, blob shadows.
+// A scene sets them with its Atmosphere component; these are the defaults of a scene without one.
 #pragma once
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/math.h"
@@ -17,6 +19,12 @@ struct RenderSettings {
 
   float fogStart = 28;  // distance from the camera where fog begins
   float fogEnd = 80;    // ... and where it hides everything
+
+  // Share of a surface's colour the fog replaces at `distance` from the camera, 0 to 1 (linear
+  // from fogStart to fogEnd, as the shaders draw it).
+  float FogAt(float distance) const {
+    return glm::clamp((distance - fogStart) / std::max(fogEnd - fogStart, 1e-3f), 0.0f, 1.0f);
+  }
 
   float shadowOpacity = 0.38f;
   float shadowScale = 1.3f;  // blob radius per unit of the renderer's horizontal half-size

@@ -86,6 +86,8 @@ const RenderFrame& RenderSystem::BuildFrame(const RenderView& view) {
 }
 
 void RenderSystem::OnSceneUnload(World&) {
+  // The next scene brings its own atmosphere, or draws with the default one.
+  settings_ = RenderSettings{};
   frame_.instances.clear();
   frame_.batches.clear();
   frame_.shadows.clear();

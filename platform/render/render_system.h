@@ -35,8 +35,10 @@ class RenderSystem : public WorldSystem {
   // Lists drawn over the scene: particles in the world, then the overlay quads.
   void SetUiDrawList(const UiDrawList* list) { ui_ = list; }
   void SetParticleDrawList(const ParticleDrawList* list) { particles_ = list; }
+  // The atmosphere frames are drawn with: the scene's Atmosphere sets it, a scene load resets it.
   RenderSettings& Settings() { return settings_; }
   SceneSight& Sight() { return sight_; }
+  const RenderSettings& Settings() const { return settings_; }
 
   // Builds the frame seen by the main camera (nothing but sky and overlay without one).
   const RenderFrame& BuildFrame();

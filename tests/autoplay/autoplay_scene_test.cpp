@@ -36,6 +36,7 @@ TEST(Autoplay, TheSameSeedPlaysTheSameLevelPlays) {
     EXPECT_EQ(play["layout"], level) << play.dump();
     if (play["outcome"] == "won") ++level;
     EXPECT_NE(play["outcome"], "none") << play.dump();
+    EXPECT_EQ(play.contains("lostTo"), play["outcome"] == "lost") << play.dump();
     EXPECT_GT(play["seconds"].get<double>(), 5) << play.dump();
     EXPECT_GT(play["enemiesKilled"].get<int>(), 0) << play.dump();
     EXPECT_GE(play["largestNumber"].get<int>(), 2) << play.dump();
@@ -99,6 +100,62 @@ struct TouchLog {
   }
 };
 
+// A winner waits for the 2X offer and takes it; an ad closed early pays nothing, and the bot then
+// takes the base collect instead of trying again, so the next level comes.
+TEST(Autoplay, AWinTakesTheMultipliedCollectOrTheBaseOneWhenTheAdIsClosedEarly) {
+  std::vector<tf::Json> plays[2];
+  for (int k = 0; k < 2; ++k) {
+    test::BotRun run;
+    run.seed = 3;
+    run.levels = 2;
+    if (k == 1) run.ads.close = 0.5f;
+    ASSERT_EQ(run.Run(), 0);
+    plays[k] = run.plays;
+    ASSERT_EQ(plays[k].size(), 2u) << "the end screen was left for the next level (ads closed at " << (k ? "0.5 s)" : "the end)");
+    ASSERT_EQ(plays[k][0]["outcome"], "won") << plays[k][0].dump();
+  }
+  // The same play up to the end screen; only the collect differs.
+  EXPECT_EQ(plays[0][0]["seconds"], plays[1][0]["seconds"]);
+  EXPECT_EQ(plays[0][0]["enemiesKilled"], plays[1][0]["enemiesKilled"]);
+  const int multiplied = plays[0][0]["coinsEarned"], base = plays[1][0]["coinsEarned"];
+  EXPECT_GE(multiplied, 2 * base) << "the watched ad multiplies the reward";
+  EXPECT_GT(base, 0);
+}
+
+// What the bot knows of the drag gain it learns from its own drags: after a level it is near the
+// gain the game applies, which it never reads.
+TEST(Autoplay, TheDragGainIsLearnedFromItsOwnDrags) {
+  test::BotRun run;
+  run.seed = 3;
+  run.seconds = 30;
+  float gameGain = 0;
+  run.afterFrame = [&](tf::AppLoop&) {
+    if (GameController::instance) gameGain = GameController::instance->speedTouchMove;
+  };
+  ASSERT_EQ(run.Run(), 0);
+  ASSERT_NE(run.bot, nullptr);
+  ASSERT_GT(gameGain, 0);
+  ASSERT_GT(std::abs(gameGain - 1), 0.2f) << "the test needs a gain a one-to-one start does not already match";
+  EXPECT_NEAR(run.bot->LearnedGain(), gameGain, 0.1f * gameGain);
+}
+
+// A lost play says what ended it and when: a novice on a late level, with first-run upgrades.
+TEST(Autoplay, ALostPlaySaysWhatEndedIt) {
+  test::BotRun run;
+  run.seed = 1;
+  run.level = 12;
+  run.skill = "novice";
+  run.levels = 1;
+  ASSERT_EQ(run.Run(), 0);
+  ASSERT_EQ(run.plays.size(), 1u);
+  const tf::Json& play = run.plays[0];
+  EXPECT_EQ(play["level"], 12) << play.dump();
+  ASSERT_EQ(play["outcome"], "lost") << play.dump();
+  EXPECT_EQ(play["lostTo"], "enemy reached the squad") << play.dump();
+  EXPECT_GT(play["seconds"].get<double>(), 10) << play.dump();
+  EXPECT_LT(play["enemiesKilled"].get<int>(), 102) << play.dump();
+}
+
 TEST(Autoplay, TouchesComeAtAPersonsPace) {
   test::BotRun run;
   run.seed = 3;
@@ -151,6 +208,34 @@ TEST(Autoplay, TouchesComeAtAPersonsPace) {
   // Start, collect and start again at least; each a reaction after its button showed.
   EXPECT_GE(tapReactions.size(), 3u);
   for (double r : tapReactions) EXPECT_GE(r, 0.2 - 1e-6);
+}
+
+// A novice's first touch of a level comes later than a skilled player's least reaction; it still
+// plays through at a person's pace.
+TEST(Autoplay, ANoviceReactsLater) {
+  for (const char* skill : {"skilled", "novice"}) {
+    test::BotRun run;
+    run.seed = 7;
+    run.seconds = 12;
+    run.skill = skill;
+    double startedAt = -1, firstTouch = -1;
+    run.afterFrame = [&](tf::AppLoop& loop) {
+      tf::Engine& e = loop.GetEngine();
+      const double now = e.GetWorld().GetTime().time;
+      GameController* gc = GameController::instance;
+      if (!gc || !gc->isGaming) return;
+      if (startedAt < 0) startedAt = now;
+      for (int i = 0; i < e.GetInput().TouchCount(); ++i)
+        if (e.GetInput().GetTouch(i).phase == tf::TouchPhase::Began && firstTouch < 0) firstTouch = now;
+    };
+    ASSERT_EQ(run.Run(), 0);
+    ASSERT_GE(firstTouch, 0) << skill << " touched the level";
+    const BotSettings s = BotSettings::ForSkill(skill);
+    EXPECT_GE(firstTouch - startedAt, s.reactionSeconds - 1e-6) << skill;
+    if (std::string(skill) == "novice") {
+      EXPECT_GE(firstTouch - startedAt, 0.35 - 1e-6);
+    }
+  }
 }
 
 TEST(Autoplay, OnlyWhatShowsOnScreenIsSeenOrChosen) {

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -45,6 +46,10 @@ struct BotRun {
   long levels = 1;
   double seconds = 240;
   bool summary = false;              // the loop then asks for the play under way at the end
+  std::string skill;                 // --skill (empty: the bot's default)
+  tf::AdOverrides ads;               // --ads
+  int level = 0;                     // above 0: the fresh profile starts at this level
+  std::string input;                 // --input: a script plays instead of the bot
   std::vector<tf::Json> plays;
   std::vector<tf::Json> unfinished;  // with summary: the play the run stopped in
   AutoplayBot* bot = nullptr;
@@ -58,18 +63,25 @@ struct BotRun {
     const fs::path profile = fs::temp_directory_path() /
                              ("tf_bot_" + std::to_string(::getpid()) + "_" + std::to_string(seed) + "_" + std::to_string(counter_++));
     fs::remove_all(profile);
+    if (level > 0) {
+      fs::create_directories(profile);
+      std::ofstream(profile / "progress.json") << "{\"level\": " << level << "}\n";
+    }
     tf::AppOptions o;
     o.headless = true;
-    o.autoplay = true;
+    o.autoplay = input.empty();
+    o.inputFile = input;
     o.assets = "assets";
     o.profile = profile.string();
     o.seed = seed;
     o.levels = levels;
     o.seconds = seconds;
     o.summary = summary;
+    o.skill = skill;
+    o.ads = ads;
     tf::AppHooks hooks;
     hooks.makeAutoplay = [this](const tf::AppOptions& opt, tf::Engine& e) -> std::unique_ptr<tf::InputDriver> {
-      auto b = std::make_unique<AutoplayBot>(e.GetInput(), opt.seed);
+      auto b = std::make_unique<AutoplayBot>(e.GetInput(), opt.seed, BotSettings::ForSkill(opt.skill));
       bot = b.get();
       return b;
     };

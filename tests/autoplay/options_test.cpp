@@ -17,6 +17,8 @@ TEST(AutoplayOptions, LevelsAndAutoplayAreReadAndBadValuesRefused) {
   EXPECT_EQ(*good.options.levels, 20);
   EXPECT_FALSE(ParseAppOptions({"--headless"}).options.autoplay);
   EXPECT_FALSE(ParseAppOptions({"--headless"}).options.levels);
+  EXPECT_EQ(ParseAppOptions({"--autoplay", "--skill", "novice"}).options.skill, "novice");
+  EXPECT_EQ(ParseAppOptions({"--autoplay", "--skill", "skilled"}).options.skill, "skilled");
 
   const struct {
     std::vector<std::string> args;
@@ -29,6 +31,9 @@ TEST(AutoplayOptions, LevelsAndAutoplayAreReadAndBadValuesRefused) {
       {{"--levels"}, "--levels needs"},
       {{"--levels", "--summary"}, "--levels needs"},
       {{"--autoplay", "--input", "touches.txt"}, "--autoplay and --input both drive the finger"},
+      {{"--autoplay", "--skill", "expert"}, "--skill is novice or skilled, got \"expert\""},
+      {{"--autoplay", "--skill"}, "--skill is novice or skilled"},
+      {{"--skill", "novice"}, "--skill is the built-in player's: give --autoplay too"},
   };
   for (const auto& c : bad) {
     const std::string e = ParseAppOptions(c.args).error;

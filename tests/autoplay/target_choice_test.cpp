@@ -1,6 +1,8 @@
 // The bot's choice among what shows: urgency by kind and distance, and staying on its target.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -117,6 +119,18 @@ TEST(Lead, TheRunnersPaceIsJudgedFromLookToLookAndForgottenForANewOne) {
   EXPECT_NEAR(judge.Velocity().x, 2, 0.01f);
   judge.Look({9, 9, 9}, 1.6);  // the same moment again: no pace can be read from it
   EXPECT_NEAR(judge.Velocity().z, -4, 0.01f);
+  // Only the window counts: a turn shows fully once the window holds no look from before it.
+  MotionJudge turning(0.2f);
+  for (int k = 0; k <= 10; ++k) turning.Look({0, 0, 40 - 0.2f * k}, 1.0 + 0.05 * k);
+  for (int k = 1; k <= 5; ++k) turning.Look({0.15f * k, 0, 38}, 1.5 + 0.05 * k);
+  EXPECT_NEAR(turning.Velocity().x, 3, 0.01f);
+  EXPECT_NEAR(turning.Velocity().z, 0, 0.01f);
+  EXPECT_NEAR(turning.Where(1.85).x, 0.15f * 7, 0.01f) << "carried on along its new line";
+  // A shaky sighting is smoothed over the window, not read from the last two looks.
+  MotionJudge shaky(0.2f);
+  for (int k = 0; k <= 8; ++k) shaky.Look({(k % 2 ? 0.05f : -0.05f), 0, 40 - 0.2f * k}, 1.0 + 0.05 * k);
+  EXPECT_NEAR(shaky.Velocity().z, -4, 0.01f);
+  EXPECT_LT(std::abs(shaky.Velocity().x), 0.6f) << "two looks alone would read 2 units/s sideways";
   judge.Forget();
   EXPECT_EQ(judge.Velocity(), tf::Vec3(0));
   judge.Look({5, 0, 5}, 2.0);

@@ -95,8 +95,25 @@ const BrokenCase kBroken[] = {
      "check: MainScene: Levels/Stage 1/Road/Finish/JumpPoint: jumpPoint: "},
     {"JumpPointOffThroughItsParent", [](json& s) { Entry(s, "Levels/Stage 2/Road")["position"] = {0, 1, 0}; },
      "check: MainScene: Levels/Stage 2/Road/Finish/JumpPoint: jumpPoint: "},
-    {"FourEnvironments", [](json& s) { RemoveChild(Entry(s, "Environment"), "Night"); },
+    {"FourEnvironments",
+     [](json& s) {
+       RemoveChild(Entry(s, "Environment"), "Meadow");
+     },
      "check: MainScene: Environment: environment: "},
+    {"NoGroundMoves", [](json& s) { Entry(s, "Environment/Night")["children"] = json::array(); },
+     "check: MainScene: -: groundMovers: no ground piece moves"},
+    {"GroundStandsStill", [](json& s) { Fields(s, "Environment/Night/Buoy", "GroundMovement")["_speed"] = 0; },
+     "check: MainScene: Environment/Night/Buoy: groundMovers: GroundMovement needs a positive _speed"},
+    // At x 5 the piece itself is clear of the road, but a sideways swing of 1.5 brings it to 3.5.
+    {"GroundSwingsOntoTheRoad",
+     [](json& s) {
+       Entry(s, "Environment/Night/Buoy")["position"] = {5, 0, 30};
+       Fields(s, "Environment/Night/Buoy", "GroundMovement")["_direction"] = {1, 0, 0};
+       Fields(s, "Environment/Night/Buoy", "GroundMovement")["_amplitude"] = 1.5;
+     },
+     "check: MainScene: Environment/Night/Buoy: groundMovers: comes within 3.5 of the road's middle"},
+    {"GroundSwingsFar", [](json& s) { Fields(s, "Environment/Night/Buoy", "GroundMovement")["_amplitude"] = 4; },
+     "check: MainScene: Environment/Night/Buoy: groundMovers: swings up to "},
     {"EndScreenWithoutChild5", [](json& s) { RemoveChild(Entry(s, "Canvas/End Screen"), "Gun Reward"); },
      "check: MainScene: Canvas/End Screen: winPanel: "},
     {"EndScreenWithoutImage", [](json& s) { RemoveComponent(Entry(s, "Canvas/End Screen"), "Image"); },

@@ -69,7 +69,8 @@ AutoplayBot::AutoplayBot(tf::Input& input, std::uint64_t seed, BotSettings setti
     : settings_(settings),
       random_(seed * 0x2545f4914f6cdd1dull + 0x5851f42d4c957f2dull),
       finger_(input, settings.pace),
-      attention_(random_, settings.reactionSeconds, settings.reactionSpread) {
+      attention_(random_, settings.reactionSeconds, settings.reactionSpread),
+      motion_(settings.reactionSeconds) {
   view_.sightings.reserve(128);
 }
 
@@ -78,10 +79,13 @@ void AutoplayBot::NewScene() {
   attention_.Clear();
   startButton_ = nullptr;
   triedDouble_ = false;
+  doubleShown_ = false;
+  endShownAt_ = -1;
   boughtKey_ = 0;
   boughtAtCoins_ = -1;
   hasTarget_ = false;
   nextLookAt_ = 0;
+  crossKnown_ = false;
 }
 
 // ---- taps ---------------------------------------------------------------------------------------
@@ -146,19 +150,53 @@ void AutoplayBot::BeforeStart(GameController& gc, double now) {
 void AutoplayBot::EndScreen(GameController& gc, double now) {
   if (finger_.Tapping()) return;
   finger_.Lift(now);
-  // The multiplied collect when it is offered (once: a refused ad leaves the base collect).
+  if (endShownAt_ < 0) endShownAt_ = now;
+  // A winner takes the multiplied collect when its ad is ready, waiting a moment while it loads;
+  // once it was tried (an ad closed early pays nothing), or it never comes, the base collect.
   const tf::Button* twice = gc.doubleCollectCoinBtn.Get();
   const tf::Button* once = gc.coinDefaultBtn.Get();
+  const bool offered = twice && twice->Owner().ActiveInHierarchy();
   if (Shows(twice) && !triedDouble_) {
+    doubleShown_ = true;
     if (TapButton(*twice, now)) triedDouble_ = true;
-  } else if (Shows(once)) {
-    TapButton(*once, now);
+    return;
   }
+  if (offered && !triedDouble_ && !doubleShown_ && now - endShownAt_ < settings_.doubleWaitSeconds) return;
+  if (Shows(once)) TapButton(*once, now);
 }
 
 // ---- playing ------------------------------------------------------------------------------------
 
+namespace {
+
+// A person's miss: most fall near the point wanted, a few far off. A sum of three uniform draws in
+// [-1, 1] has a standard deviation of 1, so `spread` is the miss's standard deviation per axis.
+tf::Vec2 HandError(tf::Random& random, float spread) {
+  auto one = [&] { return (random.Range(-1.0f, 1.0f) + random.Range(-1.0f, 1.0f) + random.Range(-1.0f, 1.0f)) * spread; };
+  const float x = one();
+  return {x, one()};
+}
+
+}  // namespace
+
+void AutoplayBot::LearnGain(const tf::Vec2& cross) {
+  // What the last drag did to the crosshair; a crosshair held at an edge teaches nothing.
+  if (crossKnown_ && glm::length(lastStep_) > 2) {
+    const tf::Vec2 moved = cross - lastCross_;
+    if (glm::length(moved) > 0.5f) {
+      const float seen = glm::dot(moved, lastStep_) / glm::dot(lastStep_, lastStep_);
+      if (seen > 0.05f && seen < 20) gain_ += (seen - gain_) * 0.3f;
+    }
+  }
+  lastCross_ = cross;
+  crossKnown_ = true;
+  lastStep_ = tf::Vec2(0);
+}
+
 void AutoplayBot::Play(tf::World& world, GameController& gc, double now, float dt) {
+  const tf::SceneObject* cross = gc.crossHair.Get();
+  const auto* rect = cross ? cross->GetComponent<tf::RectTransform>() : nullptr;
+  if (rect) LearnGain(rect->ScreenPosition());
   if (now >= nextLookAt_) {
     nextLookAt_ = now + settings_.lookSeconds;
     screen_.Look(world, gc, view_);
@@ -168,17 +206,14 @@ void AutoplayBot::Play(tf::World& world, GameController& gc, double now, float d
     } else {
       const Sighting& s = view_.sightings[static_cast<std::size_t>(pick)];
       if (!hasTarget_ || !(s.object == target_.object)) {
-        aimOffset_ = tf::Vec2(random_.Range(-1.0f, 1.0f), random_.Range(-1.0f, 1.0f)) * settings_.aimSpread;
+        aimOffsetUntil_ = 0;
         motion_.Forget();
       }
-      motion_.Look(s.world, now);
+      motion_.Look(settings_.aimsAtHead ? s.world : s.middle, now);
       target_ = s;
       hasTarget_ = true;
     }
   }
-  tf::Vec2 wanted;
-  tf::Vec3 aimAt;
-  if (hasTarget_ && !screen_.Follow(target_, wanted, aimAt)) hasTarget_ = false;
   if (!hasTarget_) {
     attention_.Clear();
     if (now - lastTargetAt_ > settings_.restSeconds) finger_.Lift(now);
@@ -188,37 +223,43 @@ void AutoplayBot::Play(tf::World& world, GameController& gc, double now, float d
   // Something new on screen: a person needs a moment before the finger follows it.
   const tf::SceneObject* aimed = target_.object.Get();
   if (!aimed || !attention_.Ready(KeyOf(*aimed), now)) return;
+  if (now >= aimOffsetUntil_) {
+    aimOffset_ = HandError(random_, settings_.aimError);
+    aimOffsetUntil_ = now + settings_.aimErrorSeconds;
+  }
+  tf::Vec2 wanted;
+  if (!AimAt(now, wanted)) return;
 
   const tf::Vec2 screen = finger_.Screen();
   const float inset = kCrosshairMargin + kAimInset;
-  wanted = glm::clamp(Lead(aimAt, wanted) + aimOffset_, tf::Vec2(inset), screen - tf::Vec2(inset));
+  wanted = glm::clamp(wanted + aimOffset_, tf::Vec2(inset), screen - tf::Vec2(inset));
   if (!finger_.IsDown()) {
     // Down where the thumb rests, with room to drag every way.
     finger_.Press(tf::Vec2(screen.x * 0.5f, screen.y * 0.3f), now);
     return;
   }
-  const tf::SceneObject* cross = gc.crossHair.Get();
-  const auto* rect = cross ? cross->GetComponent<tf::RectTransform>() : nullptr;
-  if (!rect || gc.speedTouchMove <= 0) return;
+  if (!rect) return;
   const tf::Vec2 miss = wanted - rect->ScreenPosition();
   if (glm::length(miss) <= settings_.steadyPixels) return;  // on target: hold still and fire
-  const tf::Vec2 goal = finger_.Position() + miss / gc.speedTouchMove;
+  const tf::Vec2 goal = finger_.Position() + miss / gain_;
   if (goal.x < kFingerInset || goal.y < kFingerInset || goal.x > screen.x - kFingerInset ||
       goal.y > screen.y - kFingerInset) {
     finger_.Lift(now);  // out of room: lift and grip again
     return;
   }
   const float share = 1.0f - std::exp(-dt / settings_.settleSeconds);
-  finger_.DragToward(finger_.Position() + (goal - finger_.Position()) * share, dt);
+  lastStep_ = finger_.DragToward(finger_.Position() + (goal - finger_.Position()) * share, dt);
 }
 
-tf::Vec2 AutoplayBot::Lead(const tf::Vec3& world, tf::Vec2 shown) const {
+bool AutoplayBot::AimAt(double now, tf::Vec2& wanted) const {
   const tf::Camera* camera = tf::Camera::Main();
-  if (!camera) return shown;
-  const tf::Vec3 meet =
-      MeetingPoint(world, motion_.Velocity(), camera->Owner().transform.Position(), settings_.bulletSpeed);
-  tf::Vec2 at;
-  return OnScreen(*camera, meet, tf::Camera::ScreenSize(), at) ? at : shown;
+  if (!camera || !motion_.Seen()) return false;
+  // A player who leads keeps a runner's pace in mind between looks and shoots where the shot meets
+  // it; one who does not aims where it last showed.
+  tf::Vec3 at = motion_.Last();
+  if (settings_.leads)
+    at = MeetingPoint(motion_.Where(now), motion_.Velocity(), camera->Owner().transform.Position(), settings_.bulletSpeed);
+  return OnScreen(*camera, at, tf::Camera::ScreenSize(), wanted);
 }
 
 void AutoplayBot::Drive(tf::Engine& engine, float dt) {
@@ -252,7 +293,7 @@ void AutoplayBot::Drive(tf::Engine& engine, float dt) {
 tf::AppHooks AutoplayHooks() {
   tf::AppHooks hooks;
   hooks.makeAutoplay = [](const tf::AppOptions& o, tf::Engine& engine) -> std::unique_ptr<tf::InputDriver> {
-    return std::make_unique<AutoplayBot>(engine.GetInput(), o.seed);
+    return std::make_unique<AutoplayBot>(engine.GetInput(), o.seed, BotSettings::ForSkill(o.skill));
   };
   hooks.makePlayObserver = [](const tf::AppOptions&) -> std::unique_ptr<tf::PlayObserver> {
     return std::make_unique<PlayRecorder>();

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "platform/app/app_hooks.h"
 #include "platform/core/math.h"
@@ -29,11 +30,31 @@ struct BotSettings {
   float reactionSeconds = 0.2f;  // the least time before acting on something new
   float reactionSpread = 0.12f;  // a person is sometimes slower: up to this much more
   float lookSeconds = 0.05f;     // how often the screen is looked over for targets
-  float aimSpread = 3;           // pixels a person's aim falls off the point they want
+  float aimError = 5.8f;         // pixels: the spread (standard deviation, per axis) of a person's miss
+  float aimErrorSeconds = 0.5f;  // how long one miss of the hand lasts before it is corrected anew
+  bool aimsAtHead = true;        // false: at the middle of what shows
+  bool leads = true;             // shoots a runner where it will be (from its pace over the reaction)
   float steadyPixels = 2;        // a crosshair this close is on target: the finger rests
   float settleSeconds = 0.05f;   // the finger closes the remaining distance with this time constant
   float restSeconds = 0.35f;     // nothing to shoot this long: the finger lifts
   float bulletSpeed = 55;        // how fast the player's shots fly, as a player learns by playing
+  float doubleWaitSeconds = 3;   // on a win, how long the 2X offer is waited for while its ad loads
+
+  // A player who has played a while: today's reactions and a steady hand.
+  static BotSettings Skilled() { return {}; }
+  // A first-time player: slower to react, a looser aim at the middle of what shows, no lead.
+  static BotSettings Novice() {
+    BotSettings s;
+    s.reactionSeconds = 0.35f;
+    s.reactionSpread = 0.25f;
+    s.lookSeconds = 0.1f;
+    s.aimError = 13.9f;
+    s.aimsAtHead = false;
+    s.leads = false;
+    return s;
+  }
+  // "novice" or "skilled" (also the default, for an empty name).
+  static BotSettings ForSkill(const std::string& name) { return name == "novice" ? Novice() : Skilled(); }
 };
 
 // Time before acting on the thing in view: restarts whenever the thing changes.
@@ -59,6 +80,8 @@ class AutoplayBot : public tf::InputDriver {
   const HumanFinger& Finger() const { return finger_; }
   // What the bot has seen at its last look (tests check it holds only what shows).
   const View& LastView() const { return view_; }
+  // Crosshair pixels per finger pixel, as learned from its own drags so far.
+  float LearnedGain() const { return gain_; }
 
  private:
   void NewScene();
@@ -68,8 +91,11 @@ class AutoplayBot : public tf::InputDriver {
   void Play(tf::World& world, GameController& gc, double now, float dt);
   // Taps a usable button once it has had the player's attention.
   bool TapButton(const tf::Button& button, double now);
-  // Where on screen to aim so a shot meets the target, from where it shows now.
-  tf::Vec2 Lead(const tf::Vec3& world, tf::Vec2 shown) const;
+  // Where on screen to aim now: the target as last seen, carried on by its pace (and, for a player
+  // who leads, to where a shot fired now meets it). False once that is off the screen.
+  bool AimAt(double now, tf::Vec2& wanted) const;
+  // The crosshair pixels a finger pixel moves, as learned from the bot's own drags.
+  void LearnGain(const tf::Vec2& cross);
 
   BotSettings settings_;
   tf::Random random_;
@@ -83,13 +109,20 @@ class AutoplayBot : public tf::InputDriver {
   // The upgrade last bought and the coins shown then: the same offer is not tapped twice.
   std::uint64_t boughtKey_ = 0;
   long boughtAtCoins_ = -1;
+  bool doubleShown_ = false;
+  double endShownAt_ = -1;
   // The thing being shot, where the aim falls off it, and when something was last worth shooting.
   Sighting target_;
   bool hasTarget_ = false;
   tf::Vec2 aimOffset_{0};
-  // How the target moves between looks: a moving target is shot where it will be.
+  double aimOffsetUntil_ = 0;
+  // How the target moved over the last looks: a moving target is shot where it will be.
   MotionJudge motion_;
   double nextLookAt_ = 0, lastTargetAt_ = -1e9;
+  // Drag gain: crosshair pixels per finger pixel, starting at one to one until the first drags.
+  float gain_ = 1;
+  tf::Vec2 lastStep_{0}, lastCross_{0};
+  bool crossKnown_ = false;
 };
 
 // The hooks that give the twofold program --autoplay and --levels.

@@ -3,7 +3,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
+#include "game/enemies/enemy_controller.h"
+#include "game/enemies/enemy_creator.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/level_manager.h"
 #include "game/flow/progress_keys.h"
@@ -26,6 +29,23 @@ int ActiveLayout(const tf::World& world) {
       if (layouts->Child(i)->ActiveSelf()) return static_cast<int>(i) + 1;
   }
   return 0;
+}
+
+// What ended a lost play: an enemy standing at the squad when it ended, otherwise the squad ran
+// into something that destroyed it.
+const char* LostTo(const GameController& gc) {
+  constexpr float kAtTheSquad = 3;  // enemies stop about this near the members they reach
+  const tf::SceneObject* squad = gc.curStickmanGroup.Get();
+  const tf::SceneObject* enemies = gc._enemyCreator.Get() ? &gc._enemyCreator->Owner() : nullptr;
+  if (!squad || !enemies) return "unknown";
+  const tf::Vec3 at = squad->transform.Position();
+  for (std::size_t i = 0; i < enemies->ChildCount(); ++i) {
+    const tf::SceneObject* e = enemies->Child(i);
+    const auto* enemy = e->ActiveInHierarchy() ? e->GetComponent<EnemyController>() : nullptr;
+    const tf::Vec3 d = e->transform.Position() - at;
+    if (enemy && enemy->isAlive && std::hypot(d.x, d.z) <= kAtTheSquad) return "enemy reached the squad";
+  }
+  return "squad destroyed";
 }
 
 }  // namespace
@@ -61,19 +81,22 @@ void PlayRecorder::Watch(tf::Engine& engine) {
   if (gc->LevelEnded()) {
     play_.endedAt = now;
     play_.outcome = engine.Outcome();
+    if (std::string_view(play_.outcome) == "lost") play_.lostTo = LostTo(*gc);
   }
 }
 
 tf::Json PlayRecorder::Line(double now) const {
   const double end = play_.endedAt >= 0 ? play_.endedAt : now;
   const double seconds = play_.startedAt >= 0 ? end - play_.startedAt : 0.0;
-  return tf::Json{{"level", play_.level},
-                  {"layout", play_.layout},
-                  {"outcome", play_.outcome},
-                  {"seconds", std::round(seconds * 100) / 100},
-                  {"coinsEarned", play_.coinsEarned},
-                  {"enemiesKilled", play_.enemiesKilled},
-                  {"largestNumber", play_.largest}};
+  tf::Json line{{"level", play_.level},
+                {"layout", play_.layout},
+                {"outcome", play_.outcome},
+                {"seconds", std::round(seconds * 100) / 100},
+                {"coinsEarned", play_.coinsEarned},
+                {"enemiesKilled", play_.enemiesKilled},
+                {"largestNumber", play_.largest}};
+  if (*play_.lostTo) line["lostTo"] = play_.lostTo;
+  return line;
 }
 
 void PlayRecorder::SceneStarted(tf::Engine& engine) { Begin(engine); }

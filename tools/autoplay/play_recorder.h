@@ -1,5 +1,6 @@
 // Keeps the record of each level play for the per-play summary: level, layout, outcome, seconds
-// played (start press to level end), coins earned, enemies killed, the largest number in the squad.
+// played (start press to level end), coins earned, enemies killed, the largest number in the squad,
+// and for a lost play what ended it.
 #pragma once
 #include "platform/app/app_hooks.h"
 
@@ -20,6 +21,7 @@ class PlayRecorder : public tf::PlayObserver {
     bool inMainScene = false;
     int level = 0, layout = 0;
     const char* outcome = "none";
+    const char* lostTo = "";  // a lost play: what ended it
     double startedAt = -1, endedAt = -1;
     int coinsEarned = 0, lastCoins = 0;
     int enemiesAtStart = -1, enemiesKilled = 0;

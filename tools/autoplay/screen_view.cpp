@@ -1,5 +1,6 @@
 // Looking at the screen: obstacles gathered once per scene, enemies from the spawner's children,
-// everything projected through the main camera.
+// everything projected through the main camera, kept when the fog the scene draws with lets it
+// show and no obstacle stands between it and the camera.
 #include "tools/autoplay/screen_view.h"
 
 #include "game/enemies/enemy_controller.h"
@@ -10,9 +11,12 @@
 #include "game/obstacles/rolling_barrel.h"
 #include "game/obstacles/rolling_grander.h"
 #include "platform/camera/camera.h"
+#include "platform/core/layers.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/world.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/physics_world.h"
+#include "platform/render/render_system.h"
 
 namespace twofold {
 namespace {
@@ -20,6 +24,15 @@ namespace {
 // Aim heights above an obstacle's base: the middle of what shows.
 constexpr float kBlockMiddle = 0.7f, kBarrelMiddle = 0.5f, kGrinderMiddle = 0.6f, kChestMiddle = 0.5f;
 constexpr float kEnemyHeadHeight = 1.5f;  // when an enemy has no head collider
+constexpr float kEnemyMiddle = 0.55f;     // an enemy's body middle, as a share of its head's height
+// A look meets an obstacle this much short of the point looked at: the point is behind it.
+constexpr float kInFront = 0.25f;
+
+bool Within(const tf::SceneObject* part, const tf::SceneObject& whole) {
+  for (; part; part = part->Parent())
+    if (part == &whole) return true;
+  return false;
+}
 
 }  // namespace
 
@@ -61,6 +74,16 @@ bool AimPoint(SightKind kind, const tf::SceneObject& o, tf::Vec3& aim) {
   return false;
 }
 
+tf::Vec3 MiddleOf(SightKind kind, const tf::SceneObject& o, const tf::Vec3& aim) {
+  if (kind != SightKind::Enemy) return aim;
+  const tf::Vec3 base = o.transform.Position();
+  return base + (aim - base) * kEnemyMiddle;
+}
+
+bool ThroughFog(const tf::RenderSettings& settings, float distance) {
+  return settings.FogAt(distance) < kSeenThroughFog;
+}
+
 bool OnScreen(const tf::Camera& camera, const tf::Vec3& world, tf::Vec2 screenSize, tf::Vec2& screen) {
   const tf::Vec3 p = camera.WorldToScreen(world);
   if (p.z <= camera.nearPlane || p.z >= camera.farPlane) return false;
@@ -77,8 +100,23 @@ void ScreenView::Reset() {
   gathered_ = false;
 }
 
+bool ScreenView::Visible(const tf::World& world, const tf::Vec3& eye, const tf::Vec3& aim,
+                         const tf::SceneObject& o) const {
+  const tf::Vec3 toward = aim - eye;
+  const float distance = glm::length(toward);
+  const auto* render = world.GetModule<tf::RenderSystem>();
+  if (render && !ThroughFog(render->Settings(), distance)) return false;
+  const auto* physics = world.GetModule<tf::PhysicsWorld>();
+  if (!physics || blockers_ == 0 || distance <= kInFront) return true;
+  tf::RaycastHit hit;
+  if (!physics->Raycast(eye, toward, distance - kInFront, tf::LayerMask{blockers_}, hit, tf::TriggerQuery::Ignore))
+    return true;
+  return Within(hit.object.Get(), o);  // its own front face
+}
+
 void ScreenView::Gather(tf::World& world, const GameController& controller) {
   gathered_ = true;
+  blockers_ = tf::Layers::MaskOf("Obstacle");
   if (EnemyCreator* creator = controller._enemyCreator.Get())
     enemies_ = &creator->Owner();
   else
@@ -104,25 +142,17 @@ void ScreenView::Look(tf::World& world, const GameController& controller, View& 
     out.squad = squad->transform.Position();
     out.squadSeen = true;
   }
+  const tf::Vec3 eye = camera->Owner().transform.Position();
   tf::Vec3 aim;
   tf::Vec2 at;
-  for (const Thing& t : things_) {
-    tf::SceneObject* o = t.object.Get();
-    if (o && AimPoint(t.kind, *o, aim) && OnScreen(*camera, aim, size, at)) out.sightings.push_back({t.kind, o, aim, at});
-  }
-  if (tf::SceneObject* spawner = enemies_.Get()) {
-    for (std::size_t i = 0; i < spawner->ChildCount(); ++i) {
-      tf::SceneObject* e = spawner->Child(i);
-      if (AimPoint(SightKind::Enemy, *e, aim) && OnScreen(*camera, aim, size, at))
-        out.sightings.push_back({SightKind::Enemy, e, aim, at});
-    }
-  }
-}
-
-bool ScreenView::Follow(const Sighting& s, tf::Vec2& screen, tf::Vec3& world) const {
-  const tf::Camera* camera = tf::Camera::Main();
-  const tf::SceneObject* o = s.object.Get();
-  return camera && o && AimPoint(s.kind, *o, world) && OnScreen(*camera, world, tf::Camera::ScreenSize(), screen);
+  auto see = [&](SightKind kind, tf::SceneObject& o) {
+    if (AimPoint(kind, o, aim) && OnScreen(*camera, aim, size, at) && Visible(world, eye, aim, o))
+      out.sightings.push_back({kind, &o, aim, at, MiddleOf(kind, o, aim)});
+  };
+  for (const Thing& t : things_)
+    if (tf::SceneObject* o = t.object.Get()) see(t.kind, *o);
+  if (tf::SceneObject* spawner = enemies_.Get())
+    for (std::size_t i = 0; i < spawner->ChildCount(); ++i) see(SightKind::Enemy, *spawner->Child(i));
 }
 
 }  // namespace twofold

@@ -64,10 +64,55 @@ int ChooseTarget(const View& view, const tf::Ref<tf::SceneObject>& current, cons
 }
 
 void MotionJudge::Look(const tf::Vec3& at, double now) {
-  if (seen_ && now > lastAt_) velocity_ += ((at - last_) / static_cast<float>(now - lastAt_) - velocity_) * share_;
-  seen_ = true;
-  last_ = at;
-  lastAt_ = now;
+  if (count_ > 0 && now <= looks_[(first_ + count_ - 1) % kMost].when) return;  // the same moment: nothing new
+  // Sightings older than the window are forgotten, but the one before this always counts.
+  while (count_ > 1 && now - looks_[first_].when > window_) {
+    first_ = (first_ + 1) % kMost;
+    --count_;
+  }
+  if (count_ == kMost) {
+    first_ = (first_ + 1) % kMost;
+    --count_;
+  }
+  looks_[(first_ + count_) % kMost] = {at, now};
+  ++count_;
+}
+
+void MotionJudge::Fit(tf::Vec3& mean, tf::Vec3& slope, double& meanTime) const {
+  mean = tf::Vec3(0);
+  slope = tf::Vec3(0);
+  meanTime = 0;
+  if (count_ == 0) return;
+  for (int i = 0; i < count_; ++i) {
+    const Look_& l = looks_[(first_ + i) % kMost];
+    mean += l.at;
+    meanTime += l.when;
+  }
+  mean /= static_cast<float>(count_);
+  meanTime /= count_;
+  double spread = 0;
+  tf::Vec3 along(0);
+  for (int i = 0; i < count_; ++i) {
+    const Look_& l = looks_[(first_ + i) % kMost];
+    const double dt = l.when - meanTime;
+    spread += dt * dt;
+    along += (l.at - mean) * static_cast<float>(dt);
+  }
+  if (spread > 1e-9) slope = along / static_cast<float>(spread);
+}
+
+tf::Vec3 MotionJudge::Velocity() const {
+  tf::Vec3 mean, slope;
+  double t;
+  Fit(mean, slope, t);
+  return slope;
+}
+
+tf::Vec3 MotionJudge::Where(double when) const {
+  tf::Vec3 mean, slope;
+  double t;
+  Fit(mean, slope, t);
+  return mean + slope * static_cast<float>(when - t);
 }
 
 tf::Vec3 MeetingPoint(const tf::Vec3& at, const tf::Vec3& velocity, const tf::Vec3& eye, float speed) {

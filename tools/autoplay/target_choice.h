@@ -18,20 +18,33 @@ struct ChoiceRules {
 // being shot now: it is kept while it shows and nothing more urgent does.
 int ChooseTarget(const View& view, const tf::Ref<tf::SceneObject>& current, const ChoiceRules& rules = {});
 
-// How a target seen at successive looks is moving: each look's speed blended into the judgement
-// by `share`, as a person's sense of a runner's pace settles.
+// How a target seen at successive looks is moving, from where it showed over the last `window`
+// seconds (a person's sense of a runner's pace comes from the moment just seen): the straight line
+// that best fits those sightings.
 class MotionJudge {
  public:
-  explicit MotionJudge(float share = 0.5f) : share_(share) {}
-  void Forget() { seen_ = false; velocity_ = tf::Vec3(0); }
+  explicit MotionJudge(float window = 0.2f) : window_(window) {}
+  void Forget() { count_ = 0; }
+  // Where the target showed at `now` (its aim point, as seen on screen).
   void Look(const tf::Vec3& at, double now);
-  const tf::Vec3& Velocity() const { return velocity_; }
+  // Its pace over the window; zero until two looks apart in time.
+  tf::Vec3 Velocity() const;
+  // Where the fitted line puts it at `when` (the last sighting without a pace).
+  tf::Vec3 Where(double when) const;
+  bool Seen() const { return count_ > 0; }
+  // The last sighting (only when Seen).
+  const tf::Vec3& Last() const { return looks_[(first_ + count_ - 1) % kMost].at; }
 
  private:
-  float share_;
-  bool seen_ = false;
-  tf::Vec3 last_{0}, velocity_{0};
-  double lastAt_ = 0;
+  static constexpr int kMost = 16;
+  struct Look_ {
+    tf::Vec3 at;
+    double when;
+  };
+  void Fit(tf::Vec3& mean, tf::Vec3& slope, double& meanTime) const;
+  float window_;
+  Look_ looks_[kMost];
+  int first_ = 0, count_ = 0;
 };
 
 // Where a shot fired now from `eye` at `speed` meets a target at `at` moving at `velocity`.

@@ -23,6 +23,7 @@ constexpr ContractRule kRules[] = {
     {"layerPairs", RuleScope::MainScene, CheckLayerPairs},
     {"jumpPoint", RuleScope::MainScene, CheckJumpPoints},
     {"environment", RuleScope::MainScene, CheckEnvironment},
+    {"groundMovers", RuleScope::MainScene, CheckGroundMovers},
     {"winPanel", RuleScope::MainScene, CheckWinPanel},
     {"sliderLevel", RuleScope::MainScene, CheckSliderLevel},
     {"allParts", RuleScope::MainScene, CheckAllParts},

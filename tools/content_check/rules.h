@@ -17,10 +17,11 @@ void CheckLayoutPlaces(RuleContext& c);
 void CheckLayoutNumbers(RuleContext& c);
 void CheckKillZones(RuleContext& c);
 
-// rules_stages.cpp: stages, their finale targets and environments.
+// rules_stages.cpp: stages, their finale targets, environments and moving ground.
 void CheckStages(RuleContext& c);
 void CheckJumpPoints(RuleContext& c);
 void CheckEnvironment(RuleContext& c);
+void CheckGroundMovers(RuleContext& c);  // moving ground pieces: sound swings, clear of the road
 
 // rules_squads.cpp: the squad groups, their paths and merge lists, the squad bullets' layer pairs.
 void CheckSquadPaths(RuleContext& c);

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "game/flow/game_controller.h"
+#include "game/obstacles/ground_movement.h"
 #include "platform/tween/path_animation.h"
 #include "tools/content_check/contract_lookups.h"
 #include "tools/content_check/rules.h"
@@ -12,6 +13,11 @@ namespace {
 
 // The sideways run changes only the squad's world x, and it arrives within this distance.
 constexpr float kJumpReach = 0.5f;
+// A moving ground piece keeps this far from the road's middle at the widest of its swing (the road
+// spans 3.2 to either side, its kerbs a little more).
+constexpr float kGroundClearOfRoad = 4.0f;
+// The swing a ground piece may have: a bob, not a journey.
+constexpr float kMostGroundSwing = 3.0f;
 
 std::string Children(std::size_t n) { return std::to_string(n) + (n == 1 ? " child" : " children"); }
 
@@ -74,6 +80,28 @@ void CheckEnvironment(RuleContext& c) {
   // The controller picks one of exactly five at random.
   if (environment->ChildCount() != kEnvironmentCount)
     c.Fail(environment, "has " + Children(environment->ChildCount()) + "; the environments are exactly children 0 to 4");
+}
+
+void CheckGroundMovers(RuleContext& c) {
+  const std::vector<GroundMovement*> movers = c.Components<GroundMovement>();
+  if (movers.empty()) c.Fail(nullptr, "no ground piece moves: the environments place no GroundMovement");
+  for (const GroundMovement* m : movers) {
+    const tf::SceneObject& o = m->Owner();
+    if (!(m->_speed > 0) || !(m->_amplitude > 0) || !std::isfinite(m->_speed) || !std::isfinite(m->_amplitude)) {
+      c.Fail(&o, "GroundMovement needs a positive _speed and _amplitude, got " + Describe(m->_speed) + " and " +
+                     Describe(m->_amplitude));
+      continue;
+    }
+    // Its direction's z is drawn in [-1, 1] at each start: the widest swing takes z at 1.
+    const tf::Vec3 widest(m->_direction.x, m->_direction.y, 1.0f);
+    const float swing = m->_amplitude * glm::length(widest);
+    if (swing > kMostGroundSwing)
+      c.Fail(&o, "swings up to " + Describe(swing) + " from where it stands; at most " + Describe(kMostGroundSwing));
+    const float nearest = std::abs(o.transform.Position().x) - m->_amplitude * std::abs(m->_direction.x);
+    if (nearest < kGroundClearOfRoad)
+      c.Fail(&o, "comes within " + Describe(nearest) + " of the road's middle at the widest of its swing; it must keep " +
+                     Describe(kGroundClearOfRoad) + " away");
+  }
 }
 
 }  // namespace twofold::check

@@ -2,7 +2,7 @@
 
 import random
 
-from builders import box_collider, instance, obj, part
+from builders import box_collider, comp, instance, obj, part
 from measures import finish_zs
 
 Z_FROM, Z_TO = -26.0, 196.0   # covers the longest stage and its finish
@@ -57,6 +57,12 @@ def far_ring(rng, template, name, x_range, step, overrides_fn=None, scale_range=
                                   overrides=overrides_fn(rng) if overrides_fn else None))
         z += step
     return items
+
+
+def swell(k):
+    """A ground piece's slow bob on the water, a little different for each piece."""
+    return comp("GroundMovement", {"_speed": round(0.28 + 0.04 * (k % 4), 2), "_amplitude": 0.14,
+                                   "_direction": [0, 1, 0]})
 
 
 # ---- the five looks --------------------------------------------------------------------------
@@ -163,9 +169,10 @@ def lagoon(rng):
                             (rng.uniform(7, 12), 2.2, rng.uniform(7, 12))))
         islands.append(instance("prop_palm", "Island Palm %02d" % i, pos=(x, 0.05, z), scale=(1.2, 1.2, 1.2),
                                 rot=(0, rng.uniform(0, 360), 0)))
+    # Buoys ride the swell: each bobs at its own pace (its drift along the road is drawn at each start).
     buoys = [part("Buoy %02d" % i, "sphere", rng.choice(("enemy_red", "road_edge")),
                   (rng.choice((-1, 1)) * rng.uniform(14, 19), GROUND_Y + 0.1, rng.uniform(Z_FROM, Z_TO)),
-                  (0.6, 0.6, 0.6)) for i in range(12)]
+                  (0.6, 0.6, 0.6), extra=[swell(i)]) for i in range(12)]
     return "squad_blue", beaches + palms + islands + buoys
 
 

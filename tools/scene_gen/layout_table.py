@@ -19,8 +19,9 @@ Tuning, per layout (the row of numbers in PLANS):
     barrel     shots that burst a barrel
     grinder    shots that open a grinder
     chest      hits that open a chest
-Harder: more shots, fewer or smaller captives, fewer barrels and grinders. Easier: the reverse. The beats
-stay evenly spread whatever their number, so adding or removing a beat changes the pace a little.
+Harder: fewer or smaller captives (a narrower row, fewer late joiners), fewer barrels and grinders. Easier:
+the reverse. Unopened blocks and barrels also stop enemies, so more shots per block is not always harder.
+The beats stay evenly spread whatever their number, so adding or removing a beat changes the pace a little.
 """
 
 from collections import namedtuple
@@ -42,53 +43,70 @@ KILL_ZONE_LEAD = 4.0
 # everything solid keeps clear of it and stays on the road (the content checker holds both).
 SIDE_X = {"B": 1.8, "G": 1.85, "S": 1.85, "C": 1.9, "W": 2.4}
 
+def grow(doublings):
+    """Captives that double the leader one after another: each stands beside it while its side is empty."""
+    return ["RL"[k % 2] + ":h=" for k in range(doublings)]
+
+
+def stair(numbers):
+    """A staircase on both sides of the leader, biggest first: each side falls outward, so a captive fed to
+    its outer end merges in a chain toward the leader."""
+    return [side + ":h%d" % n for n in numbers for side in "RL"]
+
+
+def line(*parts):
+    return " ".join(t for p in parts for t in (p.split() if isinstance(p, str) else p))
+
+
 PLANS = {
-    # Barrels and grinders stand in the second half of every road, where the enemies run while the squad is
-    # still short of them. Teaching: big captives near the squad's line, few shots, barrels in front of
-    # the first enemy waves.
+    # The leader doubles up to 32 first, then staircases fill both sides: a wide row shoots across every
+    # lane. Barrels and grinders stand in the second half of every road, where the enemies run while the
+    # squad is still short of them.
     1: Plan(1.1, (1.5, 0.5), 1, 2, 3, 1.2,
-            "R:h= L:h4 R:h= L:h=+R:C L:h4 R:h4 L:B R:C R:B L:G+R:W L:h= R:B"),
-    2: Plan(1.3, (1.5, 0.6), 2, 3, 4, 1.5,
-            "L:h= R:h4 L:h= R:h=+L:W R:h4 L:h4 R:B L:h= L:B R:G+L:C R:h= L:B"),
-    3: Plan(1.3, (1.3, 0.5), 2, 3, 4, 1.5,
-            "R:h= L:h4 R:h= L:h=+R:W L:h4 R:h4 L:B R:h= R:B L:G+R:C L:h= R:B"),
-    # Choices appear: a chest beside a captive, a barrel now or the next one later.
+            line(grow(4), stair([16, 8]), "R:h4+L:C L:h4+R:B R:C+L:W L:C+R:W R:h2+L:B L:h2+R:C L:G+R:C R:B+L:C L:C+R:G R:B+L:C")),
+    2: Plan(1.1, (1.2, 0.4), 1, 2, 3, 1.5,
+            line(grow(5), stair([32, 16, 8]), "L:h4+R:C R:h4+L:B R:B+L:G L:h2+R:B R:h2+L:B L:B+R:W R:G+L:B R:B+L:C L:B+R:G L:B+R:B")),
+    3: Plan(1.1, (1.0, 0.4), 1, 2, 3, 1.5,
+            line(grow(5), stair([32, 16, 8]), "R:h4+L:W L:h4+R:B L:B+R:G R:h2+L:B L:h2+R:C R:B+L:B L:G+R:B L:B+R:C R:B+L:G L:C+R:B")),
+    # Stage 3: more enemies; the leader reaches 64 and a chain feed late on makes 128.
     4: Plan(1.2, (1.2, 0.5), 1, 2, 4, 2.0,
-            "R:h= L:h8 L:h= R:h8+L:C R:h= L:h8 L:h8 R:h8+L:W R:B R:h= L:G R:B L:h= L:B R:S L:h8 R:B+L:C"),
+            line(grow(5), stair([32, 16, 8]), "R:h4+L:C L:h4+R:B R:B+L:G L:h2+R:B R:h2+L:S L:B+R:C R:G+L:B L:B+R:B R:h=+L:W L:G+R:B R:B+L:S")),
     5: Plan(1.2, (1.2, 0.5), 1, 2, 5, 1.5,
-            "L:h= R:h8 L:h8 L:h= R:h= R:h8+L:W L:h8 R:h= R:B L:h=+R:C R:G+L:C L:B R:h8 R:S L:B L:h8 R:B"),
-    6: Plan(1.4, (1.2, 0.5), 2, 2, 5, 1.8,
-            "L:h= R:h8 R:h= L:h8+R:C L:h= R:h8 R:h8 L:h8+R:W L:B L:h= R:G L:B R:h= R:B L:S R:h8 L:B+R:C"),
-    # The long road: more enemies each level, so more barrels and grinders, tougher blocks.
-    7: Plan(1.4, (1.4, 0.5), 2, 3, 5, 1.5,
-            "L:h= R:h16 R:h= L:h16+R:C L:h= R:h16 R:h16 L:h16+R:W L:B L:h= R:G L:B R:h= R:B L:S R:h16 L:B+R:C"),
-    8: Plan(1.6, (1.75, 0.5), 2, 3, 6, 2.0,
-            "R:h= L:h16 R:h16 R:h= L:h= L:h16+R:W R:h16 L:h= L:B R:h=+L:C L:G+R:C R:B L:h16 L:S R:B R:h16 L:B"),
-    9: Plan(1.5, (1.5, 0.5), 2, 2, 6, 2.0,
-            "L:h16 R:h= R:h16+L:C L:h= L:h16 R:h16+L:h16 R:h= L:B R:h16 R:G R:B L:h=+R:C L:S L:B+R:W L:h16 R:B"),
-    10: Plan(1.5, (1.65, 0.5), 1, 3, 7, 2.0,
-             "L:h32 R:h= L:h32 R:h32 L:h= R:h32+L:W L:h32 R:h=+L:C R:B R:h32 R:S+L:C R:B L:h= L:G L:B L:h32 R:B"),
-    11: Plan(1.3, (1.3, 0.5), 2, 2, 7, 2.5,
-             "L:h32 L:h= R:h32 R:h32+L:C R:h= L:h32 R:h=+L:W L:h= R:B L:h32+R:C L:G L:B R:h32 R:S R:B R:h= L:B"),
-    12: Plan(1.8, (1.95, 0.5), 2, 3, 7, 2.5,
-             "R:h32 L:h= R:h32 L:h32 R:h= L:h32+R:W R:h32 L:h=+R:C L:B L:h32 L:S+R:C L:B R:h= R:G R:B R:h32 L:B"),
-    13: Plan(1.6, (1.8, 0.5), 1, 3, 8, 2.5,
-             "L:h32 R:h= R:h32+L:C L:h= L:h32 R:h32+L:h32 R:h= L:B R:h32 R:G R:B L:h=+R:C L:S L:B+R:W L:h32 R:B"),
-    14: Plan(1.9, (2.05, 0.5), 2, 4, 8, 3.0,
-             "R:h32 L:h= L:h32+R:C R:h= R:h32 L:h32+R:h32 L:h= R:B L:h32 L:G L:B R:h=+L:C R:S R:B+L:W R:h32 L:B"),
-    15: Plan(1.7, (1.5, 0.5), 1, 3, 8, 3.0,
-             "R:h32 L:h= L:h32+R:W R:h= R:h32 L:h32+R:h32 L:h= R:B L:h32 L:G L:B R:h=+L:W R:S R:B+L:C R:h32 L:B"),
-    16: Plan(1.7, (1.95, 0.5), 2, 4, 9, 3.0,
-             "R:h32 L:h32 R:h=+L:C L:h= L:h32 R:h32+L:W R:h= L:B L:h32+R:C R:G R:B L:h= L:S R:B R:h32 L:B"),
-    17: Plan(1.8, (1.9, 0.5), 2, 3, 9, 3.0,
-             "L:h32 R:h32 L:h=+R:C R:h= R:h32 L:h32+R:W L:h= R:B R:h32+L:C L:G L:B R:h= R:S L:B L:h32 R:B"),
-    18: Plan(1.8, (1.95, 0.5), 2, 3, 10, 3.5,
-             "L:h32 R:h= R:h32+L:W L:h= L:h32 R:h32+L:h32 R:h= L:B R:h32 R:G R:B L:h=+R:W L:S L:B+R:C L:h32 R:B"),
-    19: Plan(1.7, (1.6, 0.5), 1, 3, 10, 3.5,
-             "L:h32 R:h32 L:h=+R:W R:h= R:h32 L:h32+R:C L:h= R:B R:h32+L:W L:G L:B R:h= R:S L:B L:h32 R:B"),
-    # The last layout ends the authored run: the hardest blocks, the fewest helpers.
-    20: Plan(1.8, (1.75, 0.5), 1, 3, 12, 3.5,
-             "R:h32 L:h32 R:h=+L:W L:h= L:h32 R:h32+L:C R:h= L:B L:h32+R:W R:G R:B L:h= L:S R:B R:h32 L:B"),
+            line(grow(5), stair([32, 16, 8]), "L:h4+R:W R:h4+L:B L:B+R:G R:h2+L:B L:h2+R:S R:B+L:C L:G+R:B R:B+L:B L:h=+R:C R:G+L:B L:B+R:S")),
+    6: Plan(1.3, (1.2, 0.5), 2, 2, 5, 1.8,
+            line(grow(5), stair([32, 16, 8]), "R:h4+L:C L:h4+R:B R:B+L:S L:h2+R:B R:h2+L:G L:B+R:C R:S+L:B L:B+R:B R:h=+L:W L:G+R:B R:B+L:C")),
+    # The long road: the leader reaches 128, chain feeds make 256.
+    7: Plan(1.3, (1.3, 0.5), 2, 2, 5, 1.5,
+            line(grow(6), stair([64, 32, 16, 8]), "R:h4+L:C L:h4+R:B R:B+L:G L:h2+R:B R:h2+L:S L:B+R:C R:G+L:B L:B+R:B R:h=+L:C L:G+R:B R:B+L:S L:h=+R:B")),
+    8: Plan(1.4, (1.5, 0.5), 2, 3, 6, 2.0,
+            line(grow(6), stair([64, 32, 16, 8]), "L:h4+R:W R:h4+L:B L:B+R:G R:h2+L:B L:h2+R:S R:B+L:C L:G+R:B R:B+L:B L:h=+R:C R:G+L:B L:B+R:S R:h=+L:B")),
+    9: Plan(1.4, (1.4, 0.5), 2, 3, 6, 2.0,
+            line(grow(6), stair([64, 32, 16, 8]), "R:h4+L:C L:h4+R:B R:B+L:S L:h2+R:B R:h2+L:G L:B+R:C R:S+L:B L:B+R:B R:h=+L:W L:G+R:B R:B+L:C L:h=+R:B")),
+    # From level 10 the leader reaches 256 and chain feeds make 512, and captives joining the row's ends
+    # meet the last and toughest enemies. From 12 on every layout has the same numbers: a career's upgrades
+    # keep pace with the enemies, and equal layouts keep its win rate from swinging from level to level.
+    10: Plan(1.3, (1.3, 0.5), 1, 3, 7, 2.0,
+             line(grow(7), stair([128, 64, 32, 16]), "L:h8+R:C R:h8+L:B L:B+R:G R:h4+L:B L:h4+R:S R:B+L:W L:G+R:B R:B+L:C L:h=+R:B R:G+L:B L:B+R:S R:h=+L:C L:h64+R:h64 R:h32+L:h32 L:h16+R:h16 R:h8+L:h8")),
+    11: Plan(1.2, (1.3, 0.5), 2, 2, 7, 2.5,
+             line(grow(7), stair([128, 64, 32, 16]), "R:h8+L:W L:h8+R:B R:B+L:G L:h4+R:B R:h4+L:S L:B+R:C R:G+L:B L:B+R:W R:h=+L:B L:G+R:B R:B+L:S L:h=+R:C L:h64+R:h64 R:h32+L:h32 L:h16+R:h16")),
+    12: Plan(1.5, (1.8, 0.5), 2, 3, 8, 3.0,
+             line(grow(7), stair([128, 64, 32, 16]), "L:h8+R:C R:h8+L:B L:B+R:S R:h4+L:B L:h4+R:G R:B+L:C L:S+R:B R:B+L:W L:h=+R:B R:G+L:B L:B+R:C R:h=+L:B L:h64+R:h16")),
+    13: Plan(1.5, (1.8, 0.5), 2, 3, 8, 3.0,
+             line(grow(7), stair([128, 64, 32, 16]), "R:h8+L:C L:h8+R:B R:B+L:G L:h4+R:B R:h4+L:S L:B+R:W R:G+L:B L:B+R:C R:h=+L:B L:S+R:B R:B+L:C L:h=+R:W L:h64+R:h8")),
+    14: Plan(1.5, (1.8, 0.5), 2, 3, 8, 3.0,
+             line(grow(7), stair([128, 64, 32, 16]), "L:h8+R:W R:h8+L:B L:B+R:S R:h4+L:B L:h4+R:G R:B+L:C L:G+R:B R:B+L:B L:h=+R:C R:S+L:B L:B+R:W R:h=+L:C L:h64+R:h16")),
+    15: Plan(1.5, (1.8, 0.5), 2, 3, 8, 3.0,
+             line(grow(7), stair([128, 64, 32, 16]), "R:h8+L:C L:h8+R:B R:B+L:G L:h4+R:B R:h4+L:S L:B+R:W R:G+L:B L:B+R:C R:h=+L:B L:S+R:B R:B+L:C L:h=+R:B L:h64+R:h16")),
+    16: Plan(1.5, (1.8, 0.5), 2, 3, 8, 3.0,
+             line(grow(7), stair([128, 64, 32, 16]), "L:h8+R:W R:h8+L:B L:B+R:S R:h4+L:B L:h4+R:G R:B+L:C L:G+R:B R:B+L:W L:h=+R:B R:S+L:B L:B+R:C R:h=+L:B L:h64+R:h32")),
+    17: Plan(1.5, (1.8, 0.5), 2, 3, 8, 3.0,
+             line(grow(7), stair([128, 64, 32, 16]), "R:h8+L:C L:h8+R:B R:B+L:S L:h4+R:B R:h4+L:G L:B+R:W R:S+L:B L:B+R:C R:h=+L:B L:G+R:B R:B+L:W L:h=+R:C L:h64+R:h16")),
+    18: Plan(1.5, (1.8, 0.5), 2, 3, 8, 3.0,
+             line(grow(7), stair([128, 64, 32, 16]), "L:h8+R:C R:h8+L:B L:B+R:G R:h4+L:B L:h4+R:S R:B+L:C L:S+R:B R:B+L:B L:h=+R:W R:G+L:B L:B+R:C R:h=+L:B L:h64+R:h16")),
+    19: Plan(1.5, (1.8, 0.5), 2, 3, 8, 3.0,
+             line(grow(7), stair([128, 64, 32, 16]), "R:h8+L:W L:h8+R:B R:B+L:S L:h4+R:B R:h4+L:G L:B+R:C R:G+L:B L:B+R:W R:h=+L:C L:S+R:B R:B+L:B L:h=+R:C L:h64+R:h16")),
+    20: Plan(1.5, (1.8, 0.5), 2, 3, 8, 3.0,
+             line(grow(7), stair([128, 64, 32, 16]), "L:h8+R:C R:h8+L:B L:B+R:G R:h4+L:B L:h4+R:S R:B+L:W L:S+R:B R:B+L:C L:h=+R:B R:G+L:B L:B+R:W R:h=+L:C L:h64+R:h16")),
 }
 
 LEADER = 2  # every squad starts with a leader numbered 2
@@ -207,8 +225,28 @@ def merges(i):
     return row, made
 
 
+def _ordinal(n):
+    return "%d%s" % (n, "th" if 10 <= n % 100 < 20 else {1: "st", 2: "nd", 3: "rd"}.get(n % 10, "th"))
+
+
+def stuck(row):
+    """The first pair of the row ({slot: number}) that can never merge again, as (inner, outer), or None.
+
+    Merges only move members toward the centre, and a member grows only by taking in an equal outer
+    neighbour; so an outer member bigger than its inner neighbour (32-4-32: both 32s beside a 4 leader)
+    never merges into it, and nothing fed beyond it merges past it."""
+    for step in (1, -1):
+        slot = 0
+        while slot + step in row:
+            if row[slot + step] > row[slot]:
+                return row[slot], row[slot + step]
+            slot += step
+    return None
+
+
 def validate():
-    """Raises ValueError when a layout breaks the pacing, makes no merges or repeats another."""
+    """Raises ValueError when a layout breaks the pacing, makes no merges, feeds a row that never merges
+    or repeats another."""
     seen = {}
     for i in sorted(PLANS):
         plan = PLANS[i]
@@ -220,6 +258,13 @@ def validate():
             raise ValueError("layout %d leaves %.1f s with nothing to shoot (at most %.1f)" % (i, wait, MAX_GAP_SECONDS))
         if len(merges(i)[1]) < 2:
             raise ValueError("layout %d makes fewer than two merges when its blocks are shot in order" % i)
+        row = {0: LEADER}
+        for k, r in enumerate(x for x in rows(i) if x.kind == "hex"):
+            join(row, r.value, r.x >= 0)
+            pair = stuck(row)
+            if pair:
+                raise ValueError("layout %d: captive %d (the %s on the road) leaves a row that never merges: %s beside %s "
+                                 "(row %s)" % (i, r.value, _ordinal(k + 1), pair[1], pair[0], [row[s] for s in sorted(row)]))
         for r in rows(i):
             # Far enough that the first enemies reach it while the squad is still a few steps short of it.
             if r.kind in ("barrel", "grinder") and r.z < first_meeting_z(i) + KILL_ZONE_LEAD:

@@ -2,6 +2,7 @@
 
 import math
 
+from atmosphere import atmosphere
 from builders import comp, event, look_euler, obj, ref, tween
 from environments import environments
 from guns import gun_records
@@ -139,4 +140,5 @@ def main_scene():
         obstacle_layouts(),
         canvas(CONTROLLER),
         ads_manager(),
+        atmosphere(),
     ]}

@@ -1,5 +1,6 @@
 """The shop scene: the selected gun on a turning stand, the nine gun cases, buy/use and back controls."""
 
+from atmosphere import atmosphere
 from builders import comp, event, image, label, look_euler, obj, part, ref, tween, ui
 from guns import GUNS, gun_icon
 from ui_common import BLUE, BOTTOM, EDGE, GOLD, GREEN, ORANGE, SHADE, TOP, TOP_LEFT, WHITE, coin_counter, fitted_label, pill_button
@@ -126,4 +127,5 @@ def shop_scene():
             comps=[comp("Camera", {"fieldOfView": 50, "farPlane": 120, "isMain": True})]),
         stage(),
         shop_canvas(),
+        atmosphere(),
     ]}

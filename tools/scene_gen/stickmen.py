@@ -94,7 +94,7 @@ def bullet_size(n):
 
 def fire_interval(n):
     """Seconds between shots: a bigger number fires a little faster, so a merge keeps the squad's fire up."""
-    return round(0.2 - 0.008 * (exponent(n) - 1), 3)
+    return round(0.13 - 0.005 * (exponent(n) - 1), 3)
 
 
 def gun():
