@@ -4,6 +4,7 @@
 namespace tf {
 
 void Random::Seed(std::uint64_t seed) {
+  seed_ = seed;
   state_ = 0;
   inc_ = (seed << 1u) | 1u;
   NextU32();

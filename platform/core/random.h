@@ -8,6 +8,8 @@ class Random {
  public:
   explicit Random(std::uint64_t seed = 1) { Seed(seed); }
   void Seed(std::uint64_t seed);
+  // The seed of the last Seed call, for a second stream that must follow the same seed.
+  std::uint64_t SeededWith() const { return seed_; }
   std::uint32_t NextU32();
   // Uniform in [lo, hi); lo when hi <= lo.
   int Range(int lo, int hi);
@@ -19,6 +21,7 @@ class Random {
  private:
   std::uint64_t state_ = 0;
   std::uint64_t inc_ = 0;
+  std::uint64_t seed_ = 0;
 };
 
 }  // namespace tf

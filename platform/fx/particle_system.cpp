@@ -32,8 +32,13 @@ void ParticleSystem::Unregister(ParticleEffect& effect) {
 void ParticleSystem::Run(World& world, Phase phase) {
   if (phase == Phase::Motion) {
     const float dt = world.GetTime().deltaTime;
+    if (const std::uint64_t seed = world.GetRandom().SeededWith(); !seeded_ || seed != seededWith_) {
+      random_.Seed(seed ^ 0x9a7c1e5f3b2d4c61ull);
+      seededWith_ = seed;
+      seeded_ = true;
+    }
     for (ParticleEffect* e : effects_)
-      if (e->IsAlive()) e->Simulate(dt, world.GetRandom());
+      if (e->IsAlive()) e->Simulate(dt, random_);
     return;
   }
   if (phase != Phase::Render || !drawing_) return;

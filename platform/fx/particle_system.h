@@ -2,6 +2,7 @@
 #pragma once
 #include <vector>
 
+#include "platform/core/random.h"
 #include "platform/core/world.h"
 #include "platform/fx/particle_view.h"
 
@@ -36,6 +37,12 @@ class ParticleSystem : public WorldSystem {
   std::vector<ParticleEffect*> effects_;
   ParticleDrawList drawList_;
   bool drawing_ = true;
+  // Effects draw from their own numbers: a burst added, removed or made denser changes how it
+  // looks, never how the play goes (the game's own draws stay where they were).
+  // Seeded from the world's seed, so a run's effects still look the same each time it is repeated.
+  Random random_;
+  std::uint64_t seededWith_ = 0;
+  bool seeded_ = false;
 };
 
 // Creates the world's particle system, owned by the world and found with GetModule<ParticleSystem>().

@@ -236,6 +236,23 @@ TEST_F(ParticleFixture, SameSeedSameParticles) {
   EXPECT_NE(run(7), run(8));
 }
 
+// Effects are looks: a burst playing or not leaves the game's own random draws where they were, so
+// adding an effect never changes how a play goes.
+TEST_F(ParticleFixture, EffectsLeaveTheWorldsRandomNumbersAlone) {
+  World w;
+  w.GetRandom().Seed(7);
+  InstallParticles(w);
+  auto* e = w.AddComponent<ParticleEffect>(*w.CreateObject("e"));
+  e->shape = EmitShape::Sphere;
+  e->rate = 40;
+  e->burstCount = 10;
+  e->Play();
+  for (int i = 0; i < 20; ++i) w.Frame(0.05f);
+  ASSERT_GT(e->ParticleCount(), 0);
+  Random fresh(7);
+  EXPECT_EQ(w.GetRandom().NextU32(), fresh.NextU32());
+}
+
 TEST_F(ParticleFixture, TurningOffClearsAndUnregisters) {
   effect->burstCount = 10;
   effect->lifetime = {5, 5};
