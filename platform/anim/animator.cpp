@@ -8,6 +8,8 @@
 #include "platform/anim/animator_system.h"
 #include "platform/anim/trigger_names.h"
 #include "platform/core/scene_object.h"
+#include "platform/core/trace_sink.h"
+#include "platform/core/world.h"
 
 namespace tf {
 
@@ -70,7 +72,12 @@ void Animator::SetTrigger(int triggerId) {
     ReportUnknownTrigger(triggerId);
     return;
   }
-  triggerSet_[static_cast<std::size_t>(local)] = 1;
+  std::uint8_t& set = triggerSet_[static_cast<std::size_t>(local)];
+  // Traced when it comes on: a trigger set again while still waiting changes nothing on screen.
+  const bool was = set != 0;
+  set = 1;
+  if (TraceSink* trace = GetWorld().GetServices().trace; trace && !was && Owner().ActiveInHierarchy())
+    trace->Trigger(Owner(), TriggerNames::Name(triggerId));
 }
 
 void Animator::ResetTrigger(std::string_view name) { ResetTrigger(TriggerNames::Id(name)); }
@@ -171,6 +178,7 @@ void Animator::ChangeState(int to) {
   current_ = to;
   progress_ = 0;
   stateTime_ = 0;
+  if (TraceSink* trace = GetWorld().GetServices().trace; trace && to >= 0) trace->State(Owner(), graph_.StateName(to));
   RunEnter(current_);
 }
 
