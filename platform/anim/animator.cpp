@@ -72,12 +72,7 @@ void Animator::SetTrigger(int triggerId) {
     ReportUnknownTrigger(triggerId);
     return;
   }
-  std::uint8_t& set = triggerSet_[static_cast<std::size_t>(local)];
-  // Traced when it comes on: a trigger set again while still waiting changes nothing on screen.
-  const bool was = set != 0;
-  set = 1;
-  if (TraceSink* trace = GetWorld().GetServices().trace; trace && !was && Owner().ActiveInHierarchy())
-    trace->Trigger(Owner(), TriggerNames::Name(triggerId));
+  triggerSet_[static_cast<std::size_t>(local)] = 1;
 }
 
 void Animator::ResetTrigger(std::string_view name) { ResetTrigger(TriggerNames::Id(name)); }
@@ -173,12 +168,16 @@ void Animator::RunHooks(int state, bool enter) {
 
 // ---- update -----------------------------------------------------------------------------------------
 
-void Animator::ChangeState(int to) {
+void Animator::ChangeState(int to, int localTrigger) {
   RunHooks(current_, false);
+  // What shows is the move to another state, or a state begun again after a while (a restart
+  // every frame looks like standing still).
+  if (TraceSink* trace = GetWorld().GetServices().trace;
+      trace && to >= 0 && (to != current_ || stateTime_ >= 0.1) && Owner().ActiveInHierarchy())
+    trace->State(Owner(), graph_.StateName(to), localTrigger >= 0 ? std::string_view(TriggerNames::Name(graph_.GlobalTrigger(localTrigger))) : std::string_view());
   current_ = to;
   progress_ = 0;
   stateTime_ = 0;
-  if (TraceSink* trace = GetWorld().GetServices().trace; trace && to >= 0) trace->State(Owner(), graph_.StateName(to));
   RunEnter(current_);
 }
 
@@ -205,7 +204,7 @@ void Animator::Advance(float dt) {
     if (ready(*t)) chosen = t;
   if (!chosen) return;
   if (chosen->trigger >= 0) triggerSet_[static_cast<std::size_t>(chosen->trigger)] = 0;
-  ChangeState(chosen->to);
+  ChangeState(chosen->to, chosen->trigger);
 }
 
 }  // namespace tf

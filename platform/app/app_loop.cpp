@@ -281,7 +281,7 @@ bool AppLoop::Step() {
   // With no limit, a run made for its captures ends once they are taken.
   const bool capturing = !options_.dumpFile.empty() || !options_.screenshotFile.empty();
   const bool captured = (options_.dumpFile.empty() || dumped_) && (options_.screenshotFile.empty() || shot_);
-  if (capturing && captured && !options_.frames && !options_.seconds) last = true;
+  if (capturing && captured && !options_.frames && !options_.seconds && !recording_) last = true;
   if (platform_->Present()) ++framesDrawn_;
   return !last;
 }

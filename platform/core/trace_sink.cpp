@@ -71,16 +71,10 @@ void TraceSink::Effect(const SceneObject& effect, const Vec3& where) {
   End();
 }
 
-void TraceSink::Trigger(const SceneObject& object, std::string_view trigger) {
-  Begin("trigger");
-  Field("name", trigger);
-  Path(object);
-  End();
-}
-
-void TraceSink::State(const SceneObject& object, std::string_view state) {
+void TraceSink::State(const SceneObject& object, std::string_view state, std::string_view trigger) {
   Begin("state");
   Field("name", state);
+  if (!trigger.empty()) Field("trigger", trigger);
   Path(object);
   End();
 }

@@ -24,9 +24,8 @@ class TraceSink {
   void Sound(const SceneObject& source, std::string_view clip);
   // A particle effect started at a world position.
   void Effect(const SceneObject& effect, const Vec3& where);
-  // An animator of a shown object: a trigger set, a state entered.
-  void Trigger(const SceneObject& object, std::string_view trigger);
-  void State(const SceneObject& object, std::string_view state);
+  // An animator of a shown object entered a state, taken by `trigger` (empty: by time).
+  void State(const SceneObject& object, std::string_view state, std::string_view trigger);
   // A shown object's material swapped (a flash, a new colour).
   void Look(const SceneObject& object, std::string_view material);
   // A haptic pulse that reached the backend (after the vibration switch).

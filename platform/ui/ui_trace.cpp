@@ -47,10 +47,7 @@ void UiTrace::Visit(const UiNode& n, TraceSink& sink) {
     s.fadedPass = pass_;
   }
   s.alpha = a;
-  if (n.text && n.text->text != s.text) {
-    s.text = n.text->text;
-    sink.Ui(n.object, "text", s.text, true);
-  }
+  if (n.text) Text(s, n.object, n.text->text, "text", sink);
   if (n.image) {
     const Sprite* sprite = n.image->sprite.Get();
     if (wasShown && sprite != s.sprite) sink.Ui(n.object, "sprite", sprite ? sprite->name : std::string("none"), true);
@@ -68,9 +65,24 @@ void UiTrace::VisitWorldText(const WorldText& t, TraceSink& sink) {
   s.worldText = true;
   const bool wasShown = s.pass == pass_ - 1;
   s.pass = pass_;
-  if (!wasShown || t.text != s.text) {
+  if (!wasShown) {
     s.text = t.text;
-    sink.Ui(o, wasShown ? "number" : "number shown", s.text, true);
+    s.counting = false;
+    sink.Ui(o, "number shown", s.text, true);
+  } else {
+    Text(s, o, t.text, "number", sink);
+  }
+}
+
+void UiTrace::Text(Seen& s, const SceneObject& o, const std::string& text, const char* what, TraceSink& sink) {
+  if (text != s.text) {
+    s.text = text;
+    s.counting = s.textPass == pass_ - 1;
+    s.textPass = pass_;
+    if (!s.counting) sink.Ui(o, what, s.text, true);
+  } else if (s.counting) {
+    s.counting = false;
+    sink.Ui(o, what, s.text, true);
   }
 }
 

@@ -33,12 +33,16 @@ class UiTrace {
     long fadedPass = -1;  // the last pass its opacity changed in
     bool worldText = false;
     std::string text;
+    long textPass = -1;   // the last pass its text changed in
+    bool counting = false;  // changed in consecutive passes: told once it settles
     const Sprite* sprite = nullptr;
     int alpha = -1, fill = -1;  // in steps a player can tell apart
   };
   Seen& Find(const SceneObject& o);
   void Visit(const UiNode& n, TraceSink& sink);
   void VisitWorldText(const WorldText& t, TraceSink& sink);
+  // A text that changes every frame (a count) is told at its first change and once it settles.
+  void Text(Seen& s, const SceneObject& o, const std::string& text, const char* what, TraceSink& sink);
 
   std::unordered_map<const SceneObject*, Seen> seen_;
   std::vector<const Seen*> gone_;
