@@ -58,6 +58,9 @@ std::string CheckOptionsForMode(const AppOptions& o, AppMode mode) {
       if (!o.profile.empty()) return "--profile has no meaning in the browser: progress lives in the browser's storage";
       if (!o.dumpFile.empty() || !o.screenshotFile.empty() || !o.inputFile.empty())
         return "--dump, --screenshot and --input need files; the browser page has none";
+      // --record writes to the page's memory, and the page downloads it (?record=1).
+      if (!o.replayFile.empty() || !o.traceFile.empty())
+        return "--replay and --trace need files; the browser page has none (replay a page's recording headless)";
       if (o.fps) return "--fps has no meaning in the browser: the page draws at the browser's pace";
       return {};
   }

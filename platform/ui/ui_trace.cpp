@@ -56,6 +56,12 @@ void UiTrace::Visit(const UiNode& n, TraceSink& sink) {
     if (wasShown && f != s.fill && f >= 0) sink.Ui(n.object, "fill", f / 10.0);
     s.fill = f;
   }
+  // A slider (a progress bar) moves its fill by layout, not by a fill amount: its value is told.
+  if (const Slider* slider = n.object.GetComponent<Slider>(); slider && slider->Enabled()) {
+    const int v = FillStep(slider->NormalizedValue());
+    if (wasShown && v != s.slider) sink.Ui(n.object, "slider", v / 10.0);
+    s.slider = v;
+  }
 }
 
 void UiTrace::VisitWorldText(const WorldText& t, TraceSink& sink) {

@@ -36,7 +36,7 @@ class UiTrace {
     long textPass = -1;   // the last pass its text changed in
     bool counting = false;  // changed in consecutive passes: told once it settles
     const Sprite* sprite = nullptr;
-    int alpha = -1, fill = -1;  // in steps a player can tell apart
+    int alpha = -1, fill = -1, slider = -1;  // in steps a player can tell apart
   };
   Seen& Find(const SceneObject& o);
   void Visit(const UiNode& n, TraceSink& sink);
