@@ -9,10 +9,10 @@
 #include <iostream>
 
 #include "platform/audio/audio_device.h"
-#include "platform/store/memory_store_backend.h"
 #include "platform/content/scene_dump.h"
 #include "platform/input/input.h"
 #include "platform/store/file_store_backend.h"
+#include "platform/store/memory_store_backend.h"
 #include "platform/store/progress_store.h"
 
 namespace tf {
@@ -75,8 +75,9 @@ AppLoop::~AppLoop() = default;
 bool AppLoop::FixedStep() const {
   // Scripted, timed and captured runs step in fixed frames, so a given --at shows the same state
   // on every machine and never waits for the window to be in front.
-  return mode_ == AppMode::Headless || !options_.replayFile.empty() || options_.fixedDtGiven || options_.seconds || !options_.inputFile.empty() ||
-         !options_.screenshotFile.empty() || !options_.dumpFile.empty();
+  // A replay steps by the recorded frame times.
+  return mode_ == AppMode::Headless || !options_.replayFile.empty() || options_.fixedDtGiven || options_.seconds ||
+         !options_.inputFile.empty() || !options_.screenshotFile.empty() || !options_.dumpFile.empty();
 }
 
 int AppLoop::Start(AppPlatform& platform, const std::filesystem::path& defaultAssets, EngineServices services,

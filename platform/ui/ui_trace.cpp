@@ -71,6 +71,7 @@ void UiTrace::VisitWorldText(const WorldText& t, TraceSink& sink) {
   s.worldText = true;
   const bool wasShown = s.pass == pass_ - 1;
   s.pass = pass_;
+  s.fresh = !wasShown;
   if (!wasShown) {
     s.text = t.text;
     s.counting = false;
@@ -84,7 +85,8 @@ void UiTrace::Text(Seen& s, const SceneObject& o, const std::string& text, const
   if (text != s.text) {
     s.text = text;
     s.counting = s.textPass == pass_ - 1;
-    s.textPass = pass_;
+    // Shown with a new text is no step of a count: the next change is told at once.
+    s.textPass = s.fresh ? -1 : pass_;
     if (!s.counting) sink.Ui(o, what, s.text, true);
   } else if (s.counting) {
     s.counting = false;
