@@ -171,9 +171,16 @@ struct Fnv {
   }
   void Add(std::string_view s) {
     Bytes(s.data(), s.size());
-    Add(s.size());
+    Add(static_cast<std::uint64_t>(s.size()));
   }
 };
+// Every number goes in at a fixed width: a browser's build (32-bit sizes and longs) must come to
+// the same sums as a desktop's.
+static_assert(sizeof(float) == 4 && sizeof(double) == 8);
+
+// Places in thousandths: two builds whose maths differ in the last bit (a browser's and a desktop's)
+// still agree on where things are.
+std::int64_t Coarse(float v) { return std::isfinite(v) ? std::llround(static_cast<double>(v) * 1000) : -1; }
 
 std::string Hex(std::uint64_t v) {
   char buf[17];
@@ -186,17 +193,17 @@ std::string Hex(std::uint64_t v) {
 std::uint64_t StateChecksum(Engine& engine, long frame) {
   World& world = engine.GetWorld();
   Fnv f;
-  f.Add(frame);
+  f.Add(static_cast<std::int64_t>(frame));
   f.Add(world.GetTime().time);
   Random peek = world.GetRandom();  // a copy: looking must not draw from the game's numbers
   f.Add(peek.NextU32());
   f.Add(std::string_view(world.SceneName()));
-  f.Add(world.SceneLoadCount());
+  f.Add(static_cast<std::int32_t>(world.SceneLoadCount()));
   for (const auto& [key, value] : engine.Store().Values()) {
     f.Add(std::string_view(key));
     f.Add(value);
   }
-  long objects = 0;
+  std::int64_t objects = 0;
   for (SceneObject* root : world.Roots())
     root->ForEachInTree(false, [&](const SceneObject& o) {
       ++objects;
@@ -204,9 +211,7 @@ std::uint64_t StateChecksum(Engine& engine, long frame) {
       const Vec3& p = o.transform.LocalPosition();
       const Quat& q = o.transform.LocalRotation();
       const Vec3& s = o.transform.LocalScale();
-      f.Add(p.x), f.Add(p.y), f.Add(p.z);
-      f.Add(q.x), f.Add(q.y), f.Add(q.z), f.Add(q.w);
-      f.Add(s.x), f.Add(s.y), f.Add(s.z);
+      for (const float v : {p.x, p.y, p.z, q.x, q.y, q.z, q.w, s.x, s.y, s.z}) f.Add(Coarse(v));
     });
   f.Add(objects);
   return f.h;
