@@ -180,6 +180,8 @@ TEST(PlayRecordingParse, DamagedLinesAreNamed) {
       {head + "#@ progress {\"coin\": 1.5}\n", "r.rec:3:", "\"coin\" is not a whole number"},
       {head + "#@ progress {\"coin\": \n", "r.rec:3:", "damaged \"#@ progress\""},
       {head + "#@ screen 540by960\n", "r.rec:3:", "damaged \"#@ screen\""},
+      {head + "#@ size 5 0x960\n", "r.rec:3:", "damaged \"#@ size\""},
+      {head + "#@ size 5 540x0\n", "r.rec:3:", "damaged \"#@ size\""},
       {head + "#@ ads fill=2,delay=1,length=5,close=-1,pace=3\n", "r.rec:3:", "damaged \"#@ ads\""},
       {head + "#@ clock sometimes\n", "r.rec:3:", "damaged \"#@ clock\""},
       {head + "#@ clock real\n#@ dt 1 0.016\n#@ end 5\n", "r.rec:", "times for 1 frames"},

@@ -133,6 +133,24 @@ TEST_F(ReplayProgramTest, TraceOfAPlayIsTheTraceOfItsReplay) {
   }
 }
 
+// A replay recorded again is the same file, line for line: the settings the replay took from the
+// recording (ads, seed, screen, progress, the end of a counted play) are the ones the play had.
+TEST_F(ReplayProgramTest, AReplayRecordedAgainIsTheSameRecording) {
+  std::ofstream(P("profile/progress.json")) << "{\"level\": 2, \"coin\": 40}";
+  const ProgramRun played = Headless("--profile \"" + P("profile") + "\" --autoplay --levels 1 --seed 7 --screen 720x1280 " +
+                                     "--ads fill=0,delay=0.25,length=2,close=1,pace=2 --summary --record \"" + P("a.rec") + "\"");
+  ASSERT_EQ(played.status, 0) << played.err;
+  const ProgramRun again = Headless("--replay \"" + P("a.rec") + "\" --summary --record \"" + P("b.rec") + "\"");
+  ASSERT_EQ(again.status, 0) << again.err;
+  const std::string a = Slurp(P("a.rec"));
+  EXPECT_NE(a.find("\n#@ ads fill=0,delay=0.25,length=2,close=1,pace=2\n"), std::string::npos) << a.substr(0, 600);
+  EXPECT_NE(a.find("\n#@ screen 720x1280\n"), std::string::npos);
+  EXPECT_NE(a.find("\n#@ check 60 "), std::string::npos) << "a checksum after the first second";
+  EXPECT_NE(a.find(" held\n"), std::string::npos) << "the counted play ends before its scene load";
+  EXPECT_TRUE(a == Slurp(P("b.rec")));
+  EXPECT_EQ(again.Outcome(), played.Outcome());
+}
+
 // A recording that no longer matches is named at the first checked frame whose state differs.
 TEST_F(ReplayProgramTest, MismatchNamesTheFirstDivergingFrame) {
   RecordHeadless("play.rec");
