@@ -83,6 +83,7 @@ TEST_F(RecordingTest, TouchesReachTheSameFramesWhenPlayedBack) {
     ++frame;
     for (const Touch& t : touches)
       if (t.frame == frame) t.act(played);
+    if (frame == 3) writer.Resized(frame, 600, 1000);  // the window was made larger
     writer.BeforeFrame(frame, time + dt, dt);
     played.Sample();
     time += dt;
@@ -103,6 +104,15 @@ TEST_F(RecordingTest, TouchesReachTheSameFramesWhenPlayedBack) {
   ASSERT_EQ(r.frameSeconds.size(), std::size(dts));
   for (std::size_t i = 0; i < std::size(dts); ++i) EXPECT_EQ(r.frameSeconds[i], dts[i]) << "frame " << i + 1;
   EXPECT_EQ(r.FrameCount(), frame);
+  {
+    RecordingReplay sizes(r);
+    int w = 540, h = 960;
+    EXPECT_FALSE(sizes.SizeAt(2, w, h));
+    EXPECT_TRUE(sizes.SizeAt(3, w, h));
+    EXPECT_EQ(w, 600);
+    EXPECT_EQ(h, 1000);
+    EXPECT_FALSE(sizes.SizeAt(4, w, h)) << "told once";
+  }
 
   // The replay: the recorded frame times, the script player before each frame.
   Input replayed;
