@@ -412,6 +412,7 @@ void AppLoop::PrintSummary() {
 int AppLoop::Finish() {
   if (!engine_) return 1;
   if (writer_) writer_->End(frames_, loadHeld_);
+  if (trace_) trace_->Sink().Flush();
   int status = failed_ ? 2 : (diverged_ ? 3 : 0);
   if (!failed_) {
     // The window closed before --at: the dump shows the last state; a picture is no longer there.

@@ -6,6 +6,7 @@
 namespace tf {
 
 PerceptionTrace::~PerceptionTrace() {
+  if (sink_) sink_->Flush();
   if (file_) std::fclose(file_);
 }
 

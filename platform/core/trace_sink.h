@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/math.h"
 
@@ -22,7 +23,8 @@ class TraceSink {
 
   // A clip handed to the sound device (after the sound switch), from `source`.
   void Sound(const SceneObject& source, std::string_view clip);
-  // A particle effect started at a world position.
+  // A particle effect started at a world position. Effects that start together in one frame at one
+  // place under one parent (the parts of one burst) make one line: the parent with its parts.
   void Effect(const SceneObject& effect, const Vec3& where);
   // An animator of a shown object entered a state, taken by `trigger` (empty: by time).
   void State(const SceneObject& object, std::string_view state, std::string_view trigger);
@@ -40,12 +42,24 @@ class TraceSink {
   void Scene(std::string_view name);
 
   long Events() const { return events_; }
+  // Writes what is held back (a burst's parts) and flushes the file: at the end of a run.
+  void Flush();
 
  private:
   void Begin(std::string_view event);
   void Field(std::string_view key, std::string_view value);  // quoted and escaped
   void Path(const SceneObject& object);
   void End();
+  void WriteEffect();
+
+  struct Burst {
+    bool open = false;
+    const SceneObject* parent = nullptr;
+    std::string parentName, parentPath, path;
+    std::vector<std::string> parts;
+    int where[3] = {0, 0, 0};  // tenths of a unit
+  };
+  Burst burst_;
 
   std::FILE* out_;
   long frame_ = 0;

@@ -28,7 +28,7 @@ struct TraceFixture : test::UiFixture {
   long Mark() const { return std::ftell(file); }
   // The lines traced since `mark`, each parsed.
   std::vector<nlohmann::json> Since(long mark) {
-    std::fflush(file);
+    sink.Flush();
     std::vector<nlohmann::json> lines;
     std::fseek(file, mark, SEEK_SET);
     char buf[4096];
@@ -151,6 +151,42 @@ TEST(PerceptionTrace, SoundsPastTheSwitchAndEffectsWhereTheyStart) {
   EXPECT_EQ(lines[1]["pos"], nlohmann::json::parse("[1.0, 0.0, 12.3]"));
   EXPECT_EQ(lines.size(), 2u) << "a muted, disabled or inactive source or effect traces nothing";
   EXPECT_EQ(device.Calls().size(), 1u);
+}
+
+// The parts of one burst (siblings starting in one frame at one place) are one line; a part
+// elsewhere, or under another parent, is its own.
+TEST(PerceptionTrace, TheBurstOfOneImpactIsOneLine) {
+  TraceFixture t;
+  InstallParticles(t.world);
+  SceneObject* impact = t.world.CreateObject("Impact");
+  impact->transform.SetPosition({2, 0, 5});
+  auto part = [&](SceneObject* parent, const char* name) {
+    SceneObject* o = t.world.CreateObject(name, parent);
+    return t.world.AddComponent<ParticleEffect>(*o);
+  };
+  ParticleEffect* flash = part(impact, "Flash");
+  ParticleEffect* sparks = part(impact, "Sparks");
+  ParticleEffect* dust = part(impact, "Dust");
+  dust->Owner().transform.SetLocalPosition({0, 1, 0});
+  ParticleEffect* other = part(nullptr, "Smoke");
+  other->Owner().transform.SetPosition({2, 0, 5});
+  t.Step();
+
+  const long mark = t.Mark();
+  flash->Play();
+  sparks->Play();
+  dust->Play();
+  other->Play();
+  const auto lines = t.Since(mark);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0]["name"], "Impact");
+  EXPECT_EQ(lines[0]["parts"], nlohmann::json::parse(R"(["Flash","Sparks"])"));
+  EXPECT_EQ(lines[0]["at"], "Impact");
+  EXPECT_EQ(lines[1]["name"], "Dust");
+  EXPECT_EQ(lines[1]["at"], "Impact/Dust");
+  EXPECT_EQ(lines[1]["pos"], nlohmann::json::parse("[2.0, 1.0, 5.0]"));
+  EXPECT_EQ(lines[2]["name"], "Smoke");
+  EXPECT_FALSE(lines[2].contains("parts"));
 }
 
 }  // namespace
