@@ -219,7 +219,8 @@ TEST_F(ReplayProgramTest, DamagedRecordingsAreRefused) {
   // A recording or trace that cannot be written stops the run before it starts: a play thought
   // recorded and lost is worse than none.
   for (const char* flag : {"--record", "--trace"}) {
-    const ProgramRun r = Headless("--profile \"" + P("profile") + "\" --frames 5 " + flag + " \"" + P("no/such/folder/x") + "\"");
+    const ProgramRun r =
+        Headless("--profile \"" + P("profile") + "\" --frames 5 " + flag + " \"" + P("no/such/folder/x") + "\"");
     EXPECT_EQ(r.status, 2) << flag;
     EXPECT_NE(r.err.find(std::string(flag) + ": cannot write"), std::string::npos) << r.err;
   }
