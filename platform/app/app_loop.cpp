@@ -1,6 +1,6 @@
 // The main loop shared by headless runs, the desktop window and the browser page.
 //
-// Sections: flags per mode · start · one pass · captures · the end of a run
+// Sections: flags per mode · start · one pass · recording, replay and trace · captures · the end of a run
 #include "platform/app/app_loop.h"
 
 #include <cmath>
