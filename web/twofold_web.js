@@ -214,6 +214,19 @@ mergeInto(LibraryManager.library, {
     window.twofold.started = true;
   },
 
+  // ---- ?record=1: the play is written to a file of the page's memory; the page downloads it ----
+
+  tf_web_recording_install__deps: ['$FS'],
+  tf_web_recording_install: function (path) {
+    var file = UTF8ToString(path);
+    window.twofold.readRecording = function () { return FS.readFile(file, { encoding: 'utf8' }); };
+  },
+
+  // A level ended (the next scene is loading): the page offers the recording.
+  tf_web_level_ended: function () {
+    if (window.twofold.onLevelEnded) window.twofold.onLevelEnded();
+  },
+
   // After each drawn frame: counts frames and clears the loading message at the first.
   tf_web_frame_drawn: function () {
     var page = window.twofold;

@@ -8,6 +8,8 @@
 #include "platform/anim/animator_system.h"
 #include "platform/anim/trigger_names.h"
 #include "platform/core/scene_object.h"
+#include "platform/core/trace_sink.h"
+#include "platform/core/world.h"
 
 namespace tf {
 
@@ -166,8 +168,13 @@ void Animator::RunHooks(int state, bool enter) {
 
 // ---- update -----------------------------------------------------------------------------------------
 
-void Animator::ChangeState(int to) {
+void Animator::ChangeState(int to, int localTrigger) {
   RunHooks(current_, false);
+  // What shows is the move to another state, or a state begun again after a while (a restart
+  // every frame looks like standing still).
+  if (TraceSink* trace = GetWorld().GetServices().trace;
+      trace && to >= 0 && (to != current_ || stateTime_ >= 0.1) && Owner().ActiveInHierarchy())
+    trace->State(Owner(), graph_.StateName(to), localTrigger >= 0 ? std::string_view(TriggerNames::Name(graph_.GlobalTrigger(localTrigger))) : std::string_view());
   current_ = to;
   progress_ = 0;
   stateTime_ = 0;
@@ -197,7 +204,7 @@ void Animator::Advance(float dt) {
     if (ready(*t)) chosen = t;
   if (!chosen) return;
   if (chosen->trigger >= 0) triggerSet_[static_cast<std::size_t>(chosen->trigger)] = 0;
-  ChangeState(chosen->to);
+  ChangeState(chosen->to, chosen->trigger);
 }
 
 }  // namespace tf

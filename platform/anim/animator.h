@@ -90,7 +90,7 @@ class Animator : public Component {
     if (!built_) const_cast<Animator*>(this)->Rebuild();
   }
   int LocalTrigger(int triggerId) const;
-  void ChangeState(int to);
+  void ChangeState(int to, int localTrigger = -1);  // the trigger that took it, for the trace
   void AttachContentHooks();
   void RunHooks(int state, bool enter);
   // The state's enter hooks, then its authored enter events.

@@ -1,6 +1,6 @@
 // The main loop shared by headless runs, the desktop window and the browser page.
 //
-// Sections: flags per mode · start · one pass · captures · the end of a run
+// Sections: flags per mode · start · one pass · recording, replay and trace · captures · the end of a run
 #include "platform/app/app_loop.h"
 
 #include <cmath>
@@ -12,6 +12,7 @@
 #include "platform/content/scene_dump.h"
 #include "platform/input/input.h"
 #include "platform/store/file_store_backend.h"
+#include "platform/store/memory_store_backend.h"
 #include "platform/store/progress_store.h"
 
 namespace tf {
@@ -58,6 +59,9 @@ std::string CheckOptionsForMode(const AppOptions& o, AppMode mode) {
       if (!o.profile.empty()) return "--profile has no meaning in the browser: progress lives in the browser's storage";
       if (!o.dumpFile.empty() || !o.screenshotFile.empty() || !o.inputFile.empty())
         return "--dump, --screenshot and --input need files; the browser page has none";
+      // --record writes to the page's memory, and the page downloads it (?record=1).
+      if (!o.replayFile.empty() || !o.traceFile.empty())
+        return "--replay and --trace need files; the browser page has none (replay a page's recording headless)";
       if (o.fps) return "--fps has no meaning in the browser: the page draws at the browser's pace";
       return {};
   }
@@ -72,8 +76,9 @@ AppLoop::~AppLoop() = default;
 bool AppLoop::FixedStep() const {
   // Scripted, timed and captured runs step in fixed frames, so a given --at shows the same state
   // on every machine and never waits for the window to be in front.
-  return mode_ == AppMode::Headless || options_.fixedDtGiven || options_.seconds || !options_.inputFile.empty() ||
-         !options_.screenshotFile.empty() || !options_.dumpFile.empty();
+  // A replay steps by the recorded frame times.
+  return mode_ == AppMode::Headless || !options_.replayFile.empty() || options_.fixedDtGiven || options_.seconds ||
+         !options_.inputFile.empty() || !options_.screenshotFile.empty() || !options_.dumpFile.empty();
 }
 
 int AppLoop::Start(AppPlatform& platform, const std::filesystem::path& defaultAssets, EngineServices services,
@@ -98,6 +103,28 @@ int AppLoop::Start(AppPlatform& platform, const std::filesystem::path& defaultAs
     Say(error);
     return 2;
   }
+  if (!o.replayFile.empty()) {
+    // The recording makes the run: its seed, scene, screen, frame times, ads, progress and touches.
+    recording_ = std::make_unique<PlayRecording>();
+    if (!LoadPlayRecording(o.replayFile, *recording_, error)) {
+      Say(error);
+      return 2;
+    }
+    options_.seed = recording_->seed;
+    options_.seedGiven = true;
+    options_.scene = recording_->scene;
+    options_.screenWidth = recording_->width;
+    options_.screenHeight = recording_->height;
+    options_.ads = recording_->ads;
+    options_.fixedDt = recording_->fixedDt;
+    script_ = recording_->script;
+    replay_ = std::make_unique<RecordingReplay>(*recording_);
+    if (!services.storeBackend) {
+      auto store = std::make_unique<MemoryStoreBackend>();
+      store->Save(recording_->progress);
+      services.storeBackend = std::move(store);
+    }
+  }
   std::error_code ec;
   if (!o.profile.empty() && fs::exists(o.profile, ec) && !fs::is_directory(o.profile, ec)) {
     Say("--profile " + o.profile + " is a file; it names the folder that holds the progress");
@@ -105,6 +132,10 @@ int AppLoop::Start(AppPlatform& platform, const std::filesystem::path& defaultAs
   }
 
   platform.DrawableSize(width_, height_);
+  if (recording_) {
+    width_ = recording_->width;
+    height_ = recording_->height;
+  }
   EngineConfig config;
   config.assetRoot = o.assets.empty() ? defaultAssets : fs::path(o.assets);
   if (mode_ != AppMode::Browser) config.profileDir = o.profile.empty() ? DefaultProfileDir() : fs::path(o.profile);
@@ -113,7 +144,7 @@ int AppLoop::Start(AppPlatform& platform, const std::filesystem::path& defaultAs
   config.seed = clockSeed ? static_cast<std::uint64_t>(platform.Now() * 1e6) ^ 0x9e3779b97f4a7c15ull : o.seed;
   config.screenWidth = width_;
   config.screenHeight = height_;
-  config.headless = mode_ == AppMode::Headless;
+  config.headless = recording_ ? recording_->mode == "headless" : mode_ == AppMode::Headless;
   config.ads = o.ads;
 
   engine_ = std::make_unique<Engine>(config, std::move(services));
@@ -125,11 +156,14 @@ int AppLoop::Start(AppPlatform& platform, const std::filesystem::path& defaultAs
     Say(error);
     return 1;
   }
+  if (recording_ && (width_ != config.screenWidth || height_ != config.screenHeight)) engine_->SetScreenSize(width_, height_);
+  if (!StartRecordingAndTrace(config.assetRoot)) return 2;
   if (!engine_->StartScene(o.scene)) {
     Say("the scene \"" + o.scene + "\" is broken (" + platform.WhereErrorsAre() + ")");
     return 1;
   }
 
+  if (trace_) trace_->Sink().Scene(engine_->GetWorld().SceneName());
   if (o.autoplay) driver_ = hooks.makeAutoplay(o, *engine_);
   if (o.levels) {
     plays_ = hooks.makePlayObserver(o);
@@ -148,6 +182,11 @@ int AppLoop::Start(AppPlatform& platform, const std::filesystem::path& defaultAs
     defaultLimit_ = defaultLimit;
   }
   if (o.frames && (frameLimit_ < 0 || *o.frames < frameLimit_)) frameLimit_ = *o.frames;
+  if (recording_) {
+    // A replay ends where the recording does, or sooner when asked.
+    const long recorded = recording_->FrameCount();
+    if (frameLimit_ < 0 || recorded < frameLimit_ || (!o.seconds && !o.frames)) frameLimit_ = recorded;
+  }
   // A window screenshot with neither a time nor a limit is of the first frame, then the run ends.
   if (mode_ != AppMode::Headless && !o.screenshotFile.empty() && !o.at && !o.frames && !o.seconds) frameLimit_ = 1;
   return 0;
@@ -187,12 +226,16 @@ bool AppLoop::Step() {
       return true;
     }
   }
-  int w = 0, h = 0;
-  platform_->DrawableSize(w, h);
+  int w = width_, h = height_;
+  if (replay_)
+    replay_->SizeAt(frames_ + 1, w, h);
+  else
+    platform_->DrawableSize(w, h);
   if ((w != width_ || h != height_) && w > 0 && h > 0) {
     width_ = w;
     height_ = h;
     engine_->SetScreenSize(w, h);
+    if (writer_) writer_->Resized(frames_ + 1, w, h);
   }
 
   const double now = platform_->Now();
@@ -204,11 +247,13 @@ bool AppLoop::Step() {
   }
   float dt = options_.fixedDt;
   if (!FixedStep()) dt = lastFrameAt_ < 0 ? kFirstFrameSeconds : static_cast<float>(now - lastFrameAt_);
+  if (replay_) dt = replay_->FrameSeconds(frames_ + 1, dt);
   lastFrameAt_ = now;
 
   World& world = engine_->GetWorld();
   if (driver_) driver_->Drive(*engine_, dt);
   player_->DeliverUntil(world.GetTime().time + dt, engine_->GetInput());
+  BeforeFrame(dt);  // every event of this pass has come in
   engine_->StepFrame(dt);
   ++frames_;
 
@@ -228,8 +273,11 @@ bool AppLoop::Step() {
       playsDone = options_.levels && playsEnded_ >= *options_.levels;
     }
   }
-  // The last counted play ends with the scene load it asked for: nobody plays the next one.
+  // The last counted play ends with the scene load it asked for: nobody plays the next one. A
+  // replay of such a run stops there too.
+  if (recording_ && recording_->endHeld && frames_ == recording_->FrameCount()) playsDone = true;
   if (playsDone) {
+    loadHeld_ = true;
     last = true;
   } else {
     const int loads = world.SceneLoadCount();
@@ -237,6 +285,7 @@ bool AppLoop::Step() {
     const bool switched = world.SceneLoadCount() != loads;
     if (plays_ && switched) plays_->SceneStarted(*engine_);
     SaveIfDue(switched);
+    AfterFrame(switched);
   }
   NoteContentFailures();
   if (!Capture(last)) {
@@ -246,7 +295,7 @@ bool AppLoop::Step() {
   // With no limit, a run made for its captures ends once they are taken.
   const bool capturing = !options_.dumpFile.empty() || !options_.screenshotFile.empty();
   const bool captured = (options_.dumpFile.empty() || dumped_) && (options_.screenshotFile.empty() || shot_);
-  if (capturing && captured && !options_.frames && !options_.seconds) last = true;
+  if (capturing && captured && !options_.frames && !options_.seconds && !recording_) last = true;
   if (platform_->Present()) ++framesDrawn_;
   return !last;
 }
@@ -264,6 +313,65 @@ void AppLoop::NoteContentFailures() {
     failedBuilds_ = engine_->FailedBuilds();
     Say("a part of the scene \"" + engine_->GetWorld().SceneName() + "\" cannot be built (" + platform_->WhereErrorsAre() +
         "); it stays empty");
+  }
+}
+
+// ---- recording, replay and trace ---------------------------------------------------------------
+
+bool AppLoop::StartRecordingAndTrace(const std::filesystem::path& assetRoot) {
+  std::string error;
+  if (recording_) {
+    const std::string here = ContentId(assetRoot);
+    if (!recording_->content.empty() && recording_->content != here)
+      std::fprintf(stderr, "twofold: note: %s was recorded on other content (%s, here %s); it may part from the recording\n",
+                   options_.replayFile.c_str(), recording_->content.c_str(), here.c_str());
+  }
+  if (!options_.traceFile.empty()) {
+    trace_ = std::make_unique<PerceptionTrace>();
+    if (!trace_->Open(options_.traceFile, *engine_, error)) {
+      Say(error);
+      return false;
+    }
+  }
+  if (!options_.recordFile.empty()) {
+    PlayRecording header;
+    header.content = ContentId(assetRoot);
+    header.mode = recording_ ? recording_->mode
+                             : (mode_ == AppMode::Headless ? "headless" : (mode_ == AppMode::Window ? "window" : "browser"));
+    header.scene = options_.scene;
+    header.seed = engine_->Config().seed;
+    header.width = width_;
+    header.height = height_;
+    AdSettings ads;
+    LoadAdSettings((assetRoot / "config" / "ads.json").string(), ads);
+    ApplyAdOverrides(options_.ads, ads);
+    header.ads = {ads.fillRate, ads.loadDelay, ads.adLength, ads.closeAfter, ads.interstitialPace};
+    header.realClock = recording_ ? recording_->realClock : !FixedStep();
+    header.fixedDt = options_.fixedDt;
+    header.progress = engine_->Store().Values();
+    writer_ = std::make_unique<RecordingWriter>();
+    if (!writer_->Open(options_.recordFile, header, error)) {
+      Say(error);
+      return false;
+    }
+    engine_->GetInput().SetListener(writer_.get());
+  }
+  return true;
+}
+
+void AppLoop::BeforeFrame(float dt) {
+  const double t = engine_->GetWorld().GetTime().time;
+  if (trace_) trace_->Sink().BeginFrame(frames_ + 1, t);
+  if (writer_) writer_->BeforeFrame(frames_ + 1, t + dt, dt);
+}
+
+void AppLoop::AfterFrame(bool sceneSwitched) {
+  if (trace_ && sceneSwitched) trace_->Sink().Scene(engine_->GetWorld().SceneName());
+  if (writer_) writer_->AfterFrame(*engine_, frames_);
+  std::string error;
+  if (replay_ && !replay_->Check(*engine_, frames_, error)) {
+    diverged_ = true;
+    Say(error);
   }
 }
 
@@ -333,7 +441,9 @@ void AppLoop::PrintSummary() {
 
 int AppLoop::Finish() {
   if (!engine_) return 1;
-  int status = failed_ ? 2 : 0;
+  if (writer_) writer_->End(frames_, loadHeld_);
+  if (trace_) trace_->Sink().Flush();
+  int status = failed_ ? 2 : (diverged_ ? 3 : 0);
   if (status == 0 && (failedSceneLoads_ > 0 || failedBuilds_ > 0)) status = 1;
   if (!failed_) {
     // The window closed before --at: the dump shows the last state; a picture is no longer there.

@@ -10,6 +10,8 @@
 #include "platform/app/app_options.h"
 #include "platform/app/engine.h"
 #include "platform/app/input_script.h"
+#include "platform/app/perception_trace.h"
+#include "platform/app/play_recording.h"
 
 namespace tf {
 
@@ -82,6 +84,10 @@ class AppLoop {
   // One line of --summary per level play, numbered from 1.
   void PrintPlay(Json play, long number);
   void Say(const std::string& line);
+  // --replay, --record and --trace around the frame (see play_recording.h, perception_trace.h).
+  bool StartRecordingAndTrace(const std::filesystem::path& assetRoot);
+  void BeforeFrame(float dt);
+  void AfterFrame(bool sceneSwitched);
 
   AppOptions options_;
   AppMode mode_;
@@ -104,6 +110,12 @@ class AppLoop {
   double frameSeconds_ = 0, worstFrameSeconds_ = 0;
   long timedFrames_ = 0;
   std::string error_;
+  std::unique_ptr<PlayRecording> recording_;  // --replay
+  std::unique_ptr<RecordingReplay> replay_;
+  std::unique_ptr<RecordingWriter> writer_;   // --record
+  std::unique_ptr<PerceptionTrace> trace_;    // --trace
+  bool diverged_ = false;
+  bool loadHeld_ = false;  // the last frame's scene load was not made
 };
 
 // The exit status of a whole run on `platform` (used by the headless runner and the window).

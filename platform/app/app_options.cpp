@@ -58,6 +58,11 @@ const char* AppUsage() {
          "                      no time limit unless --seconds or --frames); with --summary, one JSON\n"
          "                      line per play: level, layout, outcome, seconds, coins earned, kills,\n"
          "                      largest\n"
+         "  --record FILE       write the play as a recording (touches, seed, starting progress, screen,\n"
+         "                      ad settings, frame times, a state checksum every second)\n"
+         "  --replay FILE       play a recording again frame for frame; a recording that no longer\n"
+         "                      matches is named at the first frame that differs (exit status 3)\n"
+         "  --trace FILE        write what a player sees and hears change, one JSON line an event\n"
          "  --help              this text\n";
 }
 
@@ -87,13 +92,16 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args) {
     else if (a == "--summary") o.summary = true;
     else if (a == "--autoplay") o.autoplay = true;
     else if (a == "--scene" || a == "--assets" || a == "--profile" || a == "--input" || a == "--dump" ||
-             a == "--screenshot") {
+             a == "--screenshot" || a == "--record" || a == "--replay" || a == "--trace") {
       if (!value(v) || v.empty()) return fail(a + " needs a value");
       if (a == "--scene") o.scene = v;
       else if (a == "--assets") o.assets = v;
       else if (a == "--profile") o.profile = v;
       else if (a == "--input") o.inputFile = v;
       else if (a == "--dump") o.dumpFile = v;
+      else if (a == "--record") o.recordFile = v;
+      else if (a == "--replay") o.replayFile = v;
+      else if (a == "--trace") o.traceFile = v;
       else o.screenshotFile = v;
     } else if (a == "--skill") {
       if (!value(v) || (v != "novice" && v != "skilled"))
@@ -146,8 +154,18 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args) {
   }
   if (o.autoplay && !o.inputFile.empty()) return fail("--autoplay and --input both drive the finger; give one of them");
   // Nobody would tap to start, so no play would ever end.
-  if (o.levels && !o.autoplay && o.inputFile.empty()) return fail("--levels needs --autoplay or --input to play the levels");
+  if (o.levels && !o.autoplay && o.inputFile.empty() && o.replayFile.empty())
+    return fail("--levels needs --autoplay or --input (or --replay) to play the levels");
   if (!o.skill.empty() && !o.autoplay) return fail("--skill is the built-in player's: give --autoplay too");
+  if (!o.replayFile.empty()) {
+    // The recording says how the run was made; a flag that would make it another run is refused.
+    if (o.autoplay || !o.inputFile.empty()) return fail("--replay plays the recorded touches; drop --autoplay and --input");
+    if (o.seedGiven || o.fixedDtGiven || o.ads.Any() || o.scene != "MainScene" || o.screenWidth != 1080 ||
+        o.screenHeight != 1920)
+      return fail("--replay takes the seed, scene, screen, frame time and ad settings from the recording; drop "
+                  "--seed, --scene, --screen, --fixed-dt and --ads");
+    if (o.replayFile == o.recordFile) return fail("--record would overwrite the recording --replay reads");
+  }
   if (o.headless) {
     if (std::string problem = CheckOptionsForMode(o, AppMode::Headless); !problem.empty()) return fail(problem);
   }

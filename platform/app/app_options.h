@@ -32,6 +32,9 @@ struct AppOptions {
   bool autoplay = false;      // the built-in player drives the finger
   std::string skill;          // --skill: how well it plays ("novice" or "skilled"); empty: its default
   std::optional<long> levels; // stop after this many level plays
+  std::string recordFile;     // --record: write the play as a recording
+  std::string replayFile;     // --replay: play a recording again, frame for frame
+  std::string traceFile;      // --trace: what a player perceives, one JSON line an event
   // Not a flag: set by a program that ends right after a headless run. Once the run is over and
   // saved, its world is left for the process's end to take back instead of being taken apart
   // object by object (a fifth of a short run's time).

@@ -44,6 +44,8 @@ int tf_web_rotate_overlay_shown();
 void tf_web_page_message(const char* text, int isError);
 void tf_web_page_notice(const char* text);
 void tf_web_page_started();
+void tf_web_recording_install(const char* path);
+void tf_web_level_ended();
 void tf_web_frame_drawn();
 double tf_web_canvas_pixel_ratio();
 int tf_web_frame_due();
@@ -132,7 +134,9 @@ class TouchFingers {
 // The page as the app loop sees it: page events, the canvas, WebGL pictures, visibility.
 class WebApp : public AppPlatform {
  public:
-  explicit WebApp(const AppOptions& o) : loop_(o, AppMode::Browser) {}
+  explicit WebApp(const AppOptions& o) : loop_(o, AppMode::Browser), recording_(!o.recordFile.empty()) {
+    if (recording_) tf_web_recording_install(o.recordFile.c_str());
+  }
   bool Start();
   static void Tick(void* self) { static_cast<WebApp*>(self)->Frame(); }
 
@@ -181,6 +185,7 @@ class WebApp : public AppPlatform {
   bool sizeDirty_ = true;
   bool hidden_ = false, rotated_ = false, paused_ = false, lost_ = false, ended_ = false;
   bool audioOpened_ = false;
+  bool recording_ = false;  // ?record=1: the page offers the recording after each level
 };
 
 bool WebApp::Start() {
@@ -342,7 +347,9 @@ void WebApp::Frame() {
     RefreshPause();
   }
   if (!tf_web_frame_due()) return;  // the page's frame rate cap
+  const int loads = engine_->GetWorld().SceneLoadCount();
   const bool running = loop_.Step();
+  if (recording_ && engine_->GetWorld().SceneLoadCount() != loads) tf_web_level_ended();
   // Opening the browser's audio takes a tenth of a second: after the first frame, not before it.
   if (!audioOpened_) {
     audioOpened_ = true;

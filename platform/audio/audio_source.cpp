@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/audio/audio_device.h"
+#include "platform/core/trace_sink.h"
 #include "platform/core/world.h"
 
 namespace tf {
@@ -15,6 +16,7 @@ void AudioSource::PlayOneShot(const AudioClip* oneShot, float volumeScale) {
   AudioDevice* device = GetWorld().GetServices().audio;
   if (!device || device->Muted()) return;
   device->Play(*oneShot, std::max(0.0f, volume * volumeScale), pitch > 0 ? pitch : 1.0f);
+  if (TraceSink* trace = GetWorld().GetServices().trace) trace->Sound(Owner(), oneShot->name);
 }
 
 void AudioSource::OnEnable() {

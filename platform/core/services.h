@@ -9,6 +9,7 @@ class Analytics;
 class AdNetwork;
 class Input;
 class AudioDevice;
+class TraceSink;
 
 // What a run ended in, for the headless summary: the game writes it, the app reads it.
 struct RunReport {
@@ -23,6 +24,7 @@ struct Services {
   Input* input = nullptr;
   AudioDevice* audio = nullptr;
   RunReport* report = nullptr;
+  TraceSink* trace = nullptr;  // --trace: what a player perceives; null when off
 };
 
 }  // namespace tf

@@ -6,6 +6,7 @@
 
 #include "platform/audio/audio_source.h"
 #include "platform/core/random.h"
+#include "platform/core/trace_sink.h"
 #include "platform/core/world.h"
 #include "platform/fx/particle_system.h"
 
@@ -44,6 +45,7 @@ void ParticleEffect::Reserve() {
 
 void ParticleEffect::Play() {
   if (!IsActiveAndEnabled()) return;
+  if (TraceSink* trace = GetWorld().GetServices().trace) trace->Effect(Owner(), Owner().transform.Position());
   Reserve();
   emitting_ = true;
   burstPending_ = true;

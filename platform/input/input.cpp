@@ -24,6 +24,7 @@ int Input::LiveFingers() const {
 }
 
 void Input::FingerDown(int fingerId, float x, float y) {
+  if (listener_) listener_->OnFinger(InputListener::Action::Down, fingerId, x, y);
   const Vec2 p(x, y);
   if (Slot* s = LiveSlot(fingerId)) {
     LogError("INPUT", "finger " + std::to_string(fingerId) + " went down twice, taken as a move");
@@ -52,16 +53,18 @@ void Input::FingerDown(int fingerId, float x, float y) {
 }
 
 void Input::FingerMove(int fingerId, float x, float y) {
+  if (listener_) listener_->OnFinger(InputListener::Action::Move, fingerId, x, y);
   Slot* s = LiveSlot(fingerId);
   if (!s) {
     LogError("INPUT", "move of finger " + std::to_string(fingerId) + " that is not down, ignored");
     return;
   }
   s->position = Vec2(x, y);
-  if (pointerFollowsTouches_ && pointerFinger_ == fingerId) PointerMove(x, y);
+  if (pointerFollowsTouches_ && pointerFinger_ == fingerId) pointerLatest_ = Vec2(x, y);
 }
 
 void Input::FingerUp(int fingerId, float x, float y) {
+  if (listener_) listener_->OnFinger(InputListener::Action::Up, fingerId, x, y);
   Slot* s = LiveSlot(fingerId);
   if (!s) {
     LogError("INPUT", "release of finger " + std::to_string(fingerId) + " that is not down, ignored");
@@ -76,6 +79,7 @@ void Input::FingerUp(int fingerId, float x, float y) {
 }
 
 void Input::FingerCancel(int fingerId) {
+  if (listener_) listener_->OnFinger(InputListener::Action::Cancel, fingerId, 0, 0);
   Slot* s = LiveSlot(fingerId);
   if (!s) return;  // platforms cancel liberally; nothing to do for a finger already up
   s->lifted = true;
@@ -89,7 +93,7 @@ void Input::FingerCancel(int fingerId) {
 void Input::CancelAll() {
   for (Slot& s : slots_)
     if (s.used && !s.lifted) FingerCancel(s.fingerId);
-  if (pointerDown_) QueuePointerChange(false, pointerLatest_);
+  if (pointerDown_) PointerButton(false, pointerLatest_.x, pointerLatest_.y);
 }
 
 void Input::QueuePointerChange(bool down, Vec2 p) {
@@ -104,9 +108,15 @@ void Input::QueuePointerChange(bool down, Vec2 p) {
     ++pointerPendingChanges_;
 }
 
-void Input::PointerButton(bool down, float x, float y) { QueuePointerChange(down, Vec2(x, y)); }
+void Input::PointerButton(bool down, float x, float y) {
+  if (listener_) listener_->OnPointer(down ? InputListener::Action::Down : InputListener::Action::Up, x, y);
+  QueuePointerChange(down, Vec2(x, y));
+}
 
-void Input::PointerMove(float x, float y) { pointerLatest_ = Vec2(x, y); }
+void Input::PointerMove(float x, float y) {
+  if (listener_) listener_->OnPointer(InputListener::Action::Move, x, y);
+  pointerLatest_ = Vec2(x, y);
+}
 
 void Input::SetScreenSize(int width, int height) {
   if (width <= 0 || height <= 0) {

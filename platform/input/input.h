@@ -8,6 +8,16 @@
 
 namespace tf {
 
+// Hears every event a backend (or a driver) hands the input module, as it was handed: a recording
+// of them played back through the same operations gives the same frames.
+class InputListener {
+ public:
+  enum class Action { Down, Move, Up, Cancel };
+  virtual ~InputListener() = default;
+  virtual void OnFinger(Action action, int fingerId, float x, float y) = 0;
+  virtual void OnPointer(Action action, float x, float y) = 0;  // Down, Move or Up
+};
+
 // Backends call the event operations whenever the platform reports something; the input system
 // calls Sample() once at the start of every frame. Between two samples the view does not change.
 //
@@ -31,6 +41,8 @@ class Input {
   void SetScreenSize(int width, int height);
   // Touch-only backends: the first finger down also drives the primary pointer.
   void SetPointerFollowsTouches(bool follow) { pointerFollowsTouches_ = follow; }
+  // Null: none (the default).
+  void SetListener(InputListener* listener) { listener_ = listener; }
 
   // Turns the events since the previous call into this frame's view.
   void Sample();
@@ -85,6 +97,7 @@ class Input {
   int pointerFinger_ = -1;  // the finger driving the pointer when it follows touches
 
   int screenWidth_ = 1080, screenHeight_ = 1920;
+  InputListener* listener_ = nullptr;
 };
 
 }  // namespace tf

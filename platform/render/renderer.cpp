@@ -5,6 +5,7 @@
 
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
+#include "platform/core/trace_sink.h"
 #include "platform/core/world.h"
 #include "platform/render/render_system.h"
 
@@ -36,7 +37,11 @@ Material* Renderer::SharedMaterial() const {
   return const_cast<Material*>(material.Get());
 }
 
-void Renderer::SetSharedMaterial(const Material* m) { material.asset = m; }
+void Renderer::SetSharedMaterial(const Material* m) {
+  if (TraceSink* trace = GetWorld().GetServices().trace; trace && m != material.Get() && Owner().ActiveInHierarchy())
+    trace->Look(Owner(), m ? std::string_view(m->name) : std::string_view("none"));
+  material.asset = m;
+}
 
 Material& Renderer::GetMaterial() {
   const Material* shared = material.Get();

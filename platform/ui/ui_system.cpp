@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/debug_lines.h"
+#include "platform/core/trace_sink.h"
 
 #include <algorithm>
 
@@ -85,6 +86,11 @@ void UiSystem::RemoveWorldText(WorldText& t) {
 void UiSystem::Run(World& world, Phase phase) {
   if (phase == Phase::Input) RoutePresses(world);
   if (phase == Phase::Render && drawing_) BuildDrawList(world);
+  if (phase == Phase::Render)
+    if (TraceSink* sink = world.GetServices().trace) {
+      SortCanvases();
+      trace_.Observe(sortedCanvases_, worldTexts_, *sink);
+    }
 }
 
 void UiSystem::SetDrawing(bool drawing) {
@@ -95,6 +101,7 @@ void UiSystem::SetDrawing(bool drawing) {
 void UiSystem::OnSceneUnload(World&) {
   worldTextLayout_.Reset();
   router_.Clear();
+  trace_.Clear();
   clicks_.clear();
   hitTargets_.clear();
 }

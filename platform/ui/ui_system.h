@@ -6,6 +6,7 @@
 #include "platform/ui/press_router.h"
 #include "platform/ui/ui_draw_list.h"
 #include "platform/ui/ui_frame.h"
+#include "platform/ui/ui_trace.h"
 #include "platform/ui/world_text.h"
 
 namespace tf {
@@ -72,6 +73,7 @@ class UiSystem : public WorldSystem {
   PressRouter router_;
   UiDrawList drawList_;
   bool drawing_ = true;
+  UiTrace trace_;  // used only while a trace is on
 };
 
 // Creates the interface system for `world` (owned by it), hooks both phases and registers the

@@ -8,7 +8,9 @@
 // Storage figures: Chromium grants a page about 5 million characters of local storage.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { existsSync, readdirSync, readFileSync, statSync } from 'node:fs';
+import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
+import { spawnSync } from 'node:child_process';
+import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { siteDir, canvasBox, capture, DESKTOP, launch, nearest, PHONE, waitFrames } from './browser.mjs';
 import { serve, servePython } from './static_server.mjs';
@@ -635,6 +637,41 @@ test('the game\'s settings: auto-fire shoots without a hold, and vibration off s
     assert.deepEqual(await b.page.evaluate(() => window.vibrations), []);
     // The camera routine's own debug line, written once the level runs, is no error.
     assert.deepEqual(b.errors.filter((e) => e !== 'burasi bittii.'), []);
+  } finally {
+    await b.close();
+  }
+});
+
+// ---- recording a play (?record=1) ---------------------------------------------------------------
+
+test('?record=1 records the play: the button saves it, and the headless program replays it', T, async () => {
+  const b = await launch();
+  try {
+    await b.page.goto(server.url + '?record=1');
+    await waitFrames(b.page);
+    const at = gameLayout(await canvasBox(b.page));
+    await b.page.touchscreen.tap(at.empty.x, at.empty.y);  // starts the level
+    await b.page.waitForFunction(() => window.twofold.readRecording().includes('#@ check '), null, { timeout: 20000 });
+    assert.ok(await b.page.isVisible('#record'), 'the save button shows');
+    const saved = b.page.waitForEvent('download');
+    await b.page.click('#record');
+    const download = await saved;
+    assert.match(download.suggestedFilename(), /^twofold-play-.*\.rec$/);
+    const text = await b.page.evaluate(() => window.twofold.readRecording());
+    for (const line of ['#@ recording 1', '#@ mode browser', '#@ clock real', '#@ dt 1 ', '#@ check '])
+      assert.ok(text.includes(line), `the recording has "${line}"`);
+    assert.match(text, /\n[0-9.e-]+ finger 0 down [0-9.]+ [0-9.]+\n/, 'the tap is recorded');
+
+    // What a developer does with it: the headless program plays it again.
+    const dir = mkdtempSync(join(tmpdir(), 'twofold-rec-'));
+    const file = join(dir, 'play.rec');
+    writeFileSync(file, text);
+    const program = join(siteDir, '..', '..', 'release', 'twofold-headless');
+    if (existsSync(program)) {
+      const run = spawnSync(program, ['--headless', '--replay', file, '--summary'], { encoding: 'utf8' });
+      rmSync(dir, { recursive: true, force: true });
+      assert.equal(run.status, 0, run.stderr);
+    }
   } finally {
     await b.close();
   }
