@@ -176,7 +176,8 @@ int AppLoop::Start(AppPlatform& platform, const std::filesystem::path& defaultAs
                     static_cast<float>(height_) / static_cast<float>(o.screenHeight));
 
   if (FixedStep()) {
-    const bool defaultLimit = !o.seconds && !o.frames && !o.levels && mode_ == AppMode::Headless;
+    // A replay has its own end: the recording's.
+    const bool defaultLimit = !o.seconds && !o.frames && !o.levels && o.replayFile.empty() && mode_ == AppMode::Headless;
     const double seconds = o.seconds ? *o.seconds : (defaultLimit ? kHeadlessDefaultSeconds : -1);
     if (seconds >= 0) frameLimit_ = std::lround(seconds / o.fixedDt);
     defaultLimit_ = defaultLimit;
