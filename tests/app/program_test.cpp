@@ -14,23 +14,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/program_run.h"
+
 namespace tf {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct ProgramRun {
-  int status = -1;
-  std::string out, err;
-  // The summary is the last line of standard output.
-  nlohmann::json Summary() const {
-    std::string last, line;
-    std::istringstream in(out);
-    while (std::getline(in, line))
-      if (!line.empty()) last = line;
-    return nlohmann::json::parse(last, nullptr, false);
-  }
-};
+using test::HasDisplay;
+using test::ProgramRun;
 
 struct ProgramTest : ::testing::Test {
   fs::path dir = fs::temp_directory_path() /
@@ -43,21 +35,7 @@ struct ProgramTest : ::testing::Test {
 
   // `env` goes before the command, as NAME=value pairs.
   ProgramRun Twofold(const std::string& args, const std::string& env = "", const char* program = TF_PROGRAM) const {
-    ProgramRun r;
-    const std::string out = P("stdout.txt"), err = P("stderr.txt");
-    const std::string command =
-        env + " \"" + std::string(program) + "\" " + args + " >\"" + out + "\" 2>\"" + err + "\"";
-    const int raw = std::system(command.c_str());
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    auto slurp = [](const std::string& path) {
-      std::ifstream f(path);
-      std::stringstream ss;
-      ss << f.rdbuf();
-      return ss.str();
-    };
-    r.out = slurp(out);
-    r.err = slurp(err);
-    return r;
+    return test::RunProgram(program, args, dir, env);
   }
   // `profile` empty: the test's own profile folder.
   std::string Headless(const std::string& args, std::string profile = "") const {
@@ -65,11 +43,6 @@ struct ProgramTest : ::testing::Test {
     return "--headless --assets tests/fixtures/app --scene Tiny --profile \"" + profile + "\" " + args;
   }
 };
-
-bool HasDisplay() {
-  const char* d = std::getenv("DISPLAY");
-  return d && *d;
-}
 
 // Halfway along the fixture's one-second walk to z = 10.
 void ExpectMoverHalfway(const std::string& dumpPath) {

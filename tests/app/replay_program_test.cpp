@@ -15,28 +15,17 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/program_run.h"
+
 namespace tf {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string Slurp(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return ss.str();
-}
+using test::HasDisplay;
+using test::Slurp;
 
-struct ProgramRun {
-  int status = -1;
-  std::string out, err;
-  nlohmann::json Summary() const {
-    std::string last, line;
-    std::istringstream in(out);
-    while (std::getline(in, line))
-      if (!line.empty() && line[0] == '{') last = line;
-    return nlohmann::json::parse(last, nullptr, false);
-  }
+struct ProgramRun : test::ProgramRun {
   // The fields every target prints (the window adds its frame times).
   nlohmann::json Outcome() const {
     const nlohmann::json s = Summary();
@@ -56,14 +45,7 @@ class ReplayProgramTest : public ::testing::Test {
   std::string P(const std::string& name) const { return (dir / name).string(); }
 
   ProgramRun Program(const char* program, const std::string& args) const {
-    ProgramRun r;
-    const std::string command = std::string("\"") + program + "\" " + args + " >\"" + P("out.txt") + "\" 2>\"" +
-                                P("err.txt") + "\"";
-    const int raw = std::system(command.c_str());
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.out = Slurp(P("out.txt"));
-    r.err = Slurp(P("err.txt"));
-    return r;
+    return {test::RunProgram(program, args, dir)};
   }
   ProgramRun Window(const std::string& args) const { return Program(TF_PROGRAM, "--profile \"" + P("profile") + "\" " + args); }
   ProgramRun Headless(const std::string& args) const { return Program(TF_HEADLESS_PROGRAM, "--headless " + args); }
@@ -74,11 +56,6 @@ class ReplayProgramTest : public ::testing::Test {
     ASSERT_EQ(r.status, 0) << r.err;
   }
 };
-
-bool HasDisplay() {
-  const char* d = std::getenv("DISPLAY");
-  return d && *d;
-}
 
 // A played window steps by the real clock: the recording keeps each frame's length, and the
 // headless replay passes every checksum and ends as the window did.
