@@ -15,7 +15,9 @@ something worth shooting comes into view every few seconds. Each beat is one tok
 
 Tuning, per layout (the row of numbers in PLANS):
     reach      how far from the squad's line the hex blocks stand (x); nearer is easier to hit
-    hex        (shots for a captive numbered 1, extra shots per doubling of the captive): harder = more
+    hex        (shots for a captive numbered 1, extra shots per doubling of the captive): harder = more;
+               shots are rounded, so with 0.5 per doubling a base of 1.5 to 1.9 gives the same blocks and
+               2.0 to 2.4 adds one shot to every other captive
     barrel     shots that burst a barrel
     grinder    shots that open a grinder
     chest      hits that open a chest
@@ -83,29 +85,31 @@ PLANS = {
     9: Plan(1.4, (1.4, 0.5), 2, 3, 6, 2.0,
             line(grow(6), stair([64, 32, 16, 8]), "R:h4+L:C L:h4+R:B R:B+L:S L:h2+R:B R:h2+L:G L:B+R:C R:S+L:B L:B+R:B R:h=+L:W L:G+R:B R:B+L:C L:h=+R:B")),
     # From level 10 the leader reaches 256 and chain feeds make 512, and captives joining the row's ends
-    # meet the last and toughest enemies. From 12 on every layout has the same numbers: a career's upgrades
-    # keep pace with the enemies, and equal layouts keep its win rate from swinging from level to level.
+    # meet the last and toughest enemies. From 12 on the layouts differ only a little: a career's upgrades
+    # keep pace with the enemies, and near-equal layouts keep its win rate from swinging from level to level.
+    # 12 bursts its barrels with one shot; most later ones take a shot more on every other captive (hex 2.0),
+    # since the upgrades bought on the way would otherwise make each equal layout easier than the last.
     10: Plan(1.3, (1.3, 0.5), 1, 3, 7, 2.0,
              line(grow(7), stair([128, 64, 32, 16]), "L:h8+R:C R:h8+L:B L:B+R:G R:h4+L:B L:h4+R:S R:B+L:W L:G+R:B R:B+L:C L:h=+R:B R:G+L:B L:B+R:S R:h=+L:C L:h64+R:h64 R:h32+L:h32 L:h16+R:h16 R:h8+L:h8")),
     11: Plan(1.2, (1.3, 0.5), 2, 2, 7, 2.5,
              line(grow(7), stair([128, 64, 32, 16]), "R:h8+L:W L:h8+R:B R:B+L:G L:h4+R:B R:h4+L:S L:B+R:C R:G+L:B L:B+R:W R:h=+L:B L:G+R:B R:B+L:S L:h=+R:C L:h64+R:h64 R:h32+L:h32 L:h16+R:h16")),
-    12: Plan(1.5, (1.8, 0.5), 2, 3, 8, 3.0,
+    12: Plan(1.5, (1.8, 0.5), 1, 3, 8, 3.0,
              line(grow(7), stair([128, 64, 32, 16]), "L:h8+R:C R:h8+L:B L:B+R:S R:h4+L:B L:h4+R:G R:B+L:C L:S+R:B R:B+L:W L:h=+R:B R:G+L:B L:B+R:C R:h=+L:B L:h64+R:h16")),
-    13: Plan(1.5, (1.8, 0.5), 2, 3, 8, 3.0,
+    13: Plan(1.5, (2.0, 0.5), 2, 3, 8, 3.0,
              line(grow(7), stair([128, 64, 32, 16]), "R:h8+L:C L:h8+R:B R:B+L:G L:h4+R:B R:h4+L:S L:B+R:W R:G+L:B L:B+R:C R:h=+L:B L:S+R:B R:B+L:C L:h=+R:W L:h64+R:h8")),
     14: Plan(1.5, (1.8, 0.5), 2, 3, 8, 3.0,
              line(grow(7), stair([128, 64, 32, 16]), "L:h8+R:W R:h8+L:B L:B+R:S R:h4+L:B L:h4+R:G R:B+L:C L:G+R:B R:B+L:B L:h=+R:C R:S+L:B L:B+R:W R:h=+L:C L:h64+R:h16")),
     15: Plan(1.5, (1.8, 0.5), 2, 3, 8, 3.0,
              line(grow(7), stair([128, 64, 32, 16]), "R:h8+L:C L:h8+R:B R:B+L:G L:h4+R:B R:h4+L:S L:B+R:W R:G+L:B L:B+R:C R:h=+L:B L:S+R:B R:B+L:C L:h=+R:B L:h64+R:h16")),
-    16: Plan(1.5, (1.8, 0.5), 2, 3, 8, 3.0,
+    16: Plan(1.5, (2.0, 0.5), 3, 3, 8, 3.0,
              line(grow(7), stair([128, 64, 32, 16]), "L:h8+R:W R:h8+L:B L:B+R:S R:h4+L:B L:h4+R:G R:B+L:C L:G+R:B R:B+L:W L:h=+R:B R:S+L:B L:B+R:C R:h=+L:B L:h64+R:h32")),
-    17: Plan(1.5, (1.8, 0.5), 2, 3, 8, 3.0,
+    17: Plan(1.5, (2.0, 0.5), 2, 3, 8, 3.0,
              line(grow(7), stair([128, 64, 32, 16]), "R:h8+L:C L:h8+R:B R:B+L:S L:h4+R:B R:h4+L:G L:B+R:W R:S+L:B L:B+R:C R:h=+L:B L:G+R:B R:B+L:W L:h=+R:C L:h64+R:h16")),
     18: Plan(1.5, (1.8, 0.5), 2, 3, 8, 3.0,
              line(grow(7), stair([128, 64, 32, 16]), "L:h8+R:C R:h8+L:B L:B+R:G R:h4+L:B L:h4+R:S R:B+L:C L:S+R:B R:B+L:B L:h=+R:W R:G+L:B L:B+R:C R:h=+L:B L:h64+R:h16")),
-    19: Plan(1.5, (1.8, 0.5), 2, 3, 8, 3.0,
+    19: Plan(1.5, (2.0, 0.5), 2, 3, 8, 3.0,
              line(grow(7), stair([128, 64, 32, 16]), "R:h8+L:W L:h8+R:B R:B+L:S L:h4+R:B R:h4+L:G L:B+R:C R:G+L:B L:B+R:W R:h=+L:C L:S+R:B R:B+L:B L:h=+R:C L:h64+R:h16")),
-    20: Plan(1.5, (1.8, 0.5), 2, 3, 8, 3.0,
+    20: Plan(1.5, (2.0, 0.5), 2, 3, 8, 3.0,
              line(grow(7), stair([128, 64, 32, 16]), "L:h8+R:C R:h8+L:B L:B+R:G R:h4+L:B L:h4+R:S R:B+L:W L:S+R:B R:B+L:C L:h=+R:B R:G+L:B L:B+R:W R:h=+L:C L:h64+R:h16")),
 }
 
