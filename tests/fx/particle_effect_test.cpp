@@ -241,16 +241,24 @@ TEST_F(ParticleFixture, SameSeedSameParticles) {
 TEST_F(ParticleFixture, EffectsLeaveTheWorldsRandomNumbersAlone) {
   World w;
   w.GetRandom().Seed(7);
-  InstallParticles(w);
+  ParticleSystem& s = InstallParticles(w);
   auto* e = w.AddComponent<ParticleEffect>(*w.CreateObject("e"));
+  e->rate = 20;  // one a frame below
+  e->lifetime = {10, 10};
   e->shape = EmitShape::Sphere;
-  e->rate = 40;
-  e->burstCount = 10;
+  e->startSpeed = {1, 1};
   e->Play();
   for (int i = 0; i < 20; ++i) w.Frame(0.05f);
-  ASSERT_GT(e->ParticleCount(), 0);
+  ASSERT_GE(e->ParticleCount(), 15);
   Random fresh(7);
   EXPECT_EQ(w.GetRandom().NextU32(), fresh.NextU32());
+  // Their own stream runs on from frame to frame: particles born in different frames differ.
+  std::set<std::pair<int, int>> directions;  // in hundredths
+  for (const ParticleQuad& q : s.DrawList().quads) {
+    const Vec3 d = glm::normalize(q.position);
+    directions.insert({static_cast<int>(std::lround(d.x * 100)), static_cast<int>(std::lround(d.y * 100))});
+  }
+  EXPECT_GT(directions.size(), 1u);
 }
 
 TEST_F(ParticleFixture, TurningOffClearsAndUnregisters) {
