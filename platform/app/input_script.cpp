@@ -53,21 +53,27 @@ bool ParseInputScript(const std::string& text, const std::string& name, InputScr
   return true;
 }
 
-bool LoadInputScript(const std::string& path, InputScript& out, std::string& error) {
+bool ReadScriptFile(const std::string& path, const char* a, const char* what, std::string& text, std::string& error) {
   std::error_code ec;
   if (std::filesystem::is_directory(path, ec)) {
     // A folder opens as an empty stream: it would pass as a script without a touch.
-    error = path + ": is a folder, not an input script";
+    error = path + ": is a folder, not " + a + " " + what;
     return false;
   }
   std::ifstream f(path, std::ios::binary);
   if (!f) {
-    error = path + ": cannot open the input script";
+    error = path + ": cannot open the " + what;
     return false;
   }
   std::stringstream ss;
   ss << f.rdbuf();
-  return ParseInputScript(ss.str(), path, out, error);
+  text = ss.str();
+  return true;
+}
+
+bool LoadInputScript(const std::string& path, InputScript& out, std::string& error) {
+  std::string text;
+  return ReadScriptFile(path, "an", "input script", text, error) && ParseInputScript(text, path, out, error);
 }
 
 }  // namespace tf

@@ -28,6 +28,9 @@ struct InputScript {
 // Parses `text`; on failure returns false with one line "name:line: what" in `error`.
 bool ParseInputScript(const std::string& text, const std::string& name, InputScript& out, std::string& error);
 bool LoadInputScript(const std::string& path, InputScript& out, std::string& error);
+// Reads the whole file at `path` into `text`; `a what` names the kind of file in the errors ("an"
+// "input script"). A folder is refused: it would open as an empty file.
+bool ReadScriptFile(const std::string& path, const char* a, const char* what, std::string& text, std::string& error);
 
 class Input;
 

@@ -140,19 +140,8 @@ bool ParsePlayRecording(const std::string& text, const std::string& name, PlayRe
 }
 
 bool LoadPlayRecording(const std::string& path, PlayRecording& out, std::string& error) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) {
-    error = path + ": is a folder, not a play recording";
-    return false;
-  }
-  std::ifstream f(path, std::ios::binary);
-  if (!f) {
-    error = path + ": cannot open the play recording";
-    return false;
-  }
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return ParsePlayRecording(ss.str(), path, out, error);
+  std::string text;
+  return ReadScriptFile(path, "a", "play recording", text, error) && ParsePlayRecording(text, path, out, error);
 }
 
 // ---- checksum and content id --------------------------------------------------------------------
