@@ -182,6 +182,9 @@ TEST_F(ReplayProgramTest, DamagedRecordingsAreRefused) {
       {"a broken checksum", replacing("#@ check ", "#@ check x"), "damaged \"#@ check\" line"},
       {"an unknown line", replacing("#@ mode", "#@ moods"), "unknown recording line"},
       {"a broken touch", replacing(" finger 0 down ", " finger 0 dwn "), "unknown action"},
+      // A frame of no time would never reach the recording's end.
+      {"a frame time of zero", std::regex_replace(rec, std::regex("#@ clock fixed [^\n]*"), "#@ clock fixed 0"),
+       "damaged \"#@ clock\" line"},
   };
   for (const auto& c : cases) {
     std::ofstream(P("bad.rec"), std::ios::binary) << c.text;
