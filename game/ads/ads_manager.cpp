@@ -4,6 +4,7 @@
 
 #include "game/flow/game_controller.h"
 #include "game/flow/progress_keys.h"
+#include "game/flow/scene_names.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/store/progress_store.h"
@@ -93,7 +94,7 @@ void AdsManager::ShowInterstitialAd() {
   LoadMainScene();
 }
 
-void AdsManager::LoadMainScene() { GetWorld().RequestSceneLoad("MainScene"); }
+void AdsManager::LoadMainScene() { GetWorld().RequestSceneLoad(scenes::kMain); }
 
 // ---- requests ----------------------------------------------------------------------------------
 

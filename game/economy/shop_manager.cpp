@@ -5,6 +5,7 @@
 
 #include "game/economy/coins.h"
 #include "game/flow/progress_keys.h"
+#include "game/flow/scene_names.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
@@ -178,6 +179,6 @@ void ShopManager::PlayClip(const tf::AssetRef<tf::AudioClip>& _clip) {
   if (tf::AudioSource* src = _audioSrc.Get(); src && _clip) src->PlayOneShot(_clip.Get());
 }
 
-void ShopManager::LoadScene() { GetWorld().RequestSceneLoad("MainScene"); }
+void ShopManager::LoadScene() { GetWorld().RequestSceneLoad(scenes::kMain); }
 
 }  // namespace twofold

@@ -9,6 +9,7 @@
 #include "game/squad/stickman_shooter.h"
 #include "game/shooting/shooter.h"
 #include "game/squad/stickman_controller.h"
+#include "game/flow/scene_names.h"
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_source.h"
 #include "platform/camera/virtual_camera.h"
@@ -313,11 +314,11 @@ tf::Routine GameController::LoadGameScene() {
   if (!AdsManager::ShowInterstitialBetweenLevels()) ContinueBtn();
 }
 
-void GameController::ContinueBtn() { GetWorld().RequestSceneLoad("MainScene"); }
+void GameController::ContinueBtn() { GetWorld().RequestSceneLoad(scenes::kMain); }
 
 void GameController::LoadShopScene() {
   ClickSoundPlay();
-  GetWorld().RequestSceneLoad("Shop");
+  GetWorld().RequestSceneLoad(scenes::kShop);
 }
 
 tf::PathAnimation* GameController::SquadPath() const {

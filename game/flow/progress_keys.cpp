@@ -1,6 +1,8 @@
 // First-run values of the progress store.
 #include "game/flow/progress_keys.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/component.h"
 #include "platform/core/world.h"
 #include "platform/core/log.h"
@@ -38,6 +40,11 @@ void RestoreMissingLevels(tf::ProgressStore& s) {
     tf::Log(std::string("progress: key \"") + key + "\" is missing from the save; it starts again at 1");
     s.Write(key, 1);
   }
+}
+
+void ReportProgress(const tf::ProgressStore& store, nlohmann::json& summary) {
+  summary["level"] = store.Read(keys::kLevel);
+  summary["coins"] = store.Read(keys::kCoin);
 }
 
 tf::ProgressStore& Progress(const tf::Component& c) {

@@ -2,6 +2,8 @@
 #pragma once
 #include <string>
 
+#include <nlohmann/json_fwd.hpp>
+
 namespace tf {
 class ProgressStore;
 class Component;
@@ -36,6 +38,9 @@ void WriteFirstRunValues(tf::ProgressStore& store);
 // A save that kept its level but lost some level keys (a salvaged file drops what it cannot read):
 // each missing upgrade or mission level gets its first-run value 1, with one log line naming it.
 void RestoreMissingLevels(tf::ProgressStore& store);
+
+// What a run's summary line tells of the progress: the level reached and the coins held.
+void ReportProgress(const tf::ProgressStore& store, nlohmann::json& summary);
 
 // The store of the world the component lives in.
 tf::ProgressStore& Progress(const tf::Component& c);

@@ -1,5 +1,6 @@
 // What a program adds to the app loop without the loop knowing the game: something that plays
-// through the input module (an input driver) and something that watches the level plays.
+// through the input module (an input driver), something that watches the level plays, and the
+// game's part of the run summary.
 #pragma once
 #include <functional>
 #include <memory>
@@ -34,6 +35,9 @@ class PlayObserver {
 };
 
 struct AppHooks {
+  // Adds the game's figures to the run's --summary line (the level reached, the coins held): the
+  // loop itself knows no progress key.
+  std::function<void(Engine&, Json& summary)> fillSummary;
   // Made when --autoplay is given, once the engine is up.
   std::function<std::unique_ptr<InputDriver>(const AppOptions&, Engine&)> makeAutoplay;
   // Made for --levels (and a per-play summary); without it --levels is refused.

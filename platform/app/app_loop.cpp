@@ -112,7 +112,7 @@ int AppLoop::Start(AppPlatform& platform, const std::filesystem::path& defaultAs
     }
     options_.seed = recording_->seed;
     options_.seedGiven = true;
-    options_.scene = recording_->scene;
+    if (!recording_->scene.empty()) options_.scene = recording_->scene;
     options_.screenWidth = recording_->width;
     options_.screenHeight = recording_->height;
     options_.ads = recording_->ads;
@@ -165,6 +165,7 @@ int AppLoop::Start(AppPlatform& platform, const std::filesystem::path& defaultAs
 
   if (trace_) trace_->Sink().Scene(engine_->GetWorld().SceneName());
   if (o.autoplay) driver_ = hooks.makeAutoplay(o, *engine_);
+  fillSummary_ = hooks.fillSummary;
   if (o.levels) {
     plays_ = hooks.makePlayObserver(o);
     plays_->SceneStarted(*engine_);
@@ -423,12 +424,8 @@ void AppLoop::PrintPlay(Json play, long number) {
 
 void AppLoop::PrintSummary() {
   World& world = engine_->GetWorld();
-  ProgressStore& store = engine_->Store();
-  Json s = {{"scene", world.SceneName()},
-            {"level", store.Read("level")},
-            {"outcome", engine_->Outcome()},
-            {"coins", store.Read("coin")},
-            {"frames", frames_}};
+  Json s = {{"scene", world.SceneName()}, {"outcome", engine_->Outcome()}, {"frames", frames_}};
+  if (fillSummary_) fillSummary_(*engine_, s);
   if (options_.levels) s["plays"] = playsEnded_;
   if (cutByDefault_) s["cutByDefaultLimit"] = std::lround(kHeadlessDefaultSeconds);  // seconds
   if (mode_ != AppMode::Headless) {

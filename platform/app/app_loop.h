@@ -97,6 +97,7 @@ class AppLoop {
   std::unique_ptr<Engine> engine_;
   std::unique_ptr<InputDriver> driver_;
   std::unique_ptr<PlayObserver> plays_;
+  std::function<void(Engine&, Json&)> fillSummary_;
   long playsEnded_ = 0;
   int width_ = 0, height_ = 0;
   long frames_ = 0, framesDrawn_ = 0;

@@ -29,10 +29,11 @@ bool ParseDouble(const std::string& s, double& out) {
 
 }  // namespace
 
-const char* AppUsage() {
+std::string AppUsage(const AppOptions& defaults) {
+  const std::string scene = defaults.scene.empty() ? "" : " (default " + defaults.scene + ")";
   return "usage: twofold [options]\n"
          "  --headless          run without a window (tests, bots, benchmarks)\n"
-         "  --scene NAME        scene to start in (default MainScene)\n"
+         "  --scene NAME        scene to start in" + scene + "\n"
          "  --assets DIR        folder holding scenes/, templates/, fonts/, config/\n"
          "  --profile DIR       folder of the saved progress (default: the user's data folder)\n"
          "  --seed N            seed of the random numbers\n"
@@ -66,8 +67,9 @@ const char* AppUsage() {
          "  --help              this text\n";
 }
 
-ParseResult ParseAppOptions(const std::vector<std::string>& args) {
+ParseResult ParseAppOptions(const std::vector<std::string>& args, const AppOptions& defaults) {
   ParseResult r;
+  r.options = defaults;
   AppOptions& o = r.options;
   auto fail = [&](std::string msg) {
     r.error = std::move(msg);
@@ -160,7 +162,7 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args) {
   if (!o.replayFile.empty()) {
     // The recording says how the run was made; a flag that would make it another run is refused.
     if (o.autoplay || !o.inputFile.empty()) return fail("--replay plays the recorded touches; drop --autoplay and --input");
-    if (o.seedGiven || o.fixedDtGiven || o.ads.Any() || o.scene != "MainScene" || o.screenWidth != 1080 ||
+    if (o.seedGiven || o.fixedDtGiven || o.ads.Any() || o.scene != defaults.scene || o.screenWidth != 1080 ||
         o.screenHeight != 1920)
       return fail("--replay takes the seed, scene, screen, frame time and ad settings from the recording; drop "
                   "--seed, --scene, --screen, --fixed-dt and --ads");

@@ -12,7 +12,7 @@ namespace tf {
 struct AppOptions {
   bool headless = false;
   bool help = false;
-  std::string scene = "MainScene";
+  std::string scene;     // the first scene; the program gives its own (ParseAppOptions' defaults)
   std::string assets;    // asset root; empty: the bundled assets folder
   std::string profile;   // progress store folder; empty: the user's data folder
   std::uint64_t seed = 1;
@@ -54,8 +54,10 @@ inline constexpr double kMinFixedDt = 1e-4;
 inline constexpr int kMinScreen = 16, kMaxScreen = 16384;
 inline constexpr long kMaxLevels = 100'000;
 
-ParseResult ParseAppOptions(const std::vector<std::string>& args);
-// The --help text.
-const char* AppUsage();
+// Reads the command line over `defaults` (the program's first scene, say); a flag not given keeps
+// its default.
+ParseResult ParseAppOptions(const std::vector<std::string>& args, const AppOptions& defaults = {});
+// The --help text, naming the program's defaults.
+std::string AppUsage(const AppOptions& defaults = {});
 
 }  // namespace tf

@@ -6,7 +6,7 @@
 //   #@ recording 1
 //   #@ content <hash of the content files>
 //   #@ mode window|browser|headless
-//   #@ scene MainScene
+//   #@ scene NAME
 //   #@ seed 12345
 //   #@ screen 540x960
 //   #@ ads fill=1,delay=1,length=5,close=-1,pace=3
@@ -37,7 +37,7 @@ inline constexpr int kRecordingFormat = 1;
 struct PlayRecording {
   std::string content;
   std::string mode = "headless";
-  std::string scene = "MainScene";
+  std::string scene;  // empty: the program's first scene
   std::uint64_t seed = 1;
   int width = 1080, height = 1920;
   AdOverrides ads;

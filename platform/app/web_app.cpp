@@ -134,7 +134,8 @@ class TouchFingers {
 // The page as the app loop sees it: page events, the canvas, WebGL pictures, visibility.
 class WebApp : public AppPlatform {
  public:
-  explicit WebApp(const AppOptions& o) : loop_(o, AppMode::Browser), recording_(!o.recordFile.empty()) {
+  WebApp(const AppOptions& o, const AppHooks& hooks)
+      : loop_(o, AppMode::Browser), hooks_(hooks), recording_(!o.recordFile.empty()) {
     if (recording_) tf_web_recording_install(o.recordFile.c_str());
   }
   bool Start();
@@ -173,6 +174,7 @@ class WebApp : public AppPlatform {
   static EM_BOOL OnContextLost(int type, const void* e, void* self);
 
   AppLoop loop_;
+  AppHooks hooks_;  // what the program adds: the page takes no autoplay, but the game's parts still apply
   LocalStorage storage_;  // outlives the engine's store backend, which reads it
   Engine* engine_ = nullptr;
   std::unique_ptr<MouseTouchMapper> mouse_;
@@ -215,7 +217,7 @@ bool WebApp::Start() {
   store->OnSaveFailed(&TellSaveFailed);
   services.storeBackend = std::move(store);
   services.haptics = std::make_unique<WebHaptics>(tf_web_can_vibrate() ? &tf_web_vibrate : nullptr);
-  if (loop_.Start(*this, "/assets", std::move(services)) != 0) {
+  if (loop_.Start(*this, "/assets", std::move(services), hooks_) != 0) {
     ShowError("The game could not start: " + loop_.Error() + ".");
     return false;
   }
@@ -400,9 +402,9 @@ EM_BOOL WebApp::OnContextLost(int, const void*, void* self) {
 
 }  // namespace
 
-int RunWeb(const AppOptions& options) {
+int RunWeb(const AppOptions& options, const AppHooks& hooks) {
   // The page outlives main(): the app is never destroyed, and the browser calls Tick each frame.
-  static WebApp* app = new WebApp(options);
+  static WebApp* app = new WebApp(options, hooks);
   if (!app->Start()) return 1;
   emscripten_set_main_loop_arg(&WebApp::Tick, app, 0, false);
   tf_web_page_started();
@@ -410,7 +412,8 @@ int RunWeb(const AppOptions& options) {
 }
 
 // The browser build has no desktop window: the program's interactive run is the page.
-// The page takes no autoplay: its address passes only the scene and the seed.
-int RunNative(const AppOptions& options, const char*, const AppHooks&) { return RunWeb(options); }
+// The page takes no autoplay (its address passes only the scene and the seed), but the program's
+// other parts apply.
+int RunNative(const AppOptions& options, const char*, const AppHooks& hooks) { return RunWeb(options, hooks); }
 
 }  // namespace tf

@@ -80,12 +80,12 @@ void FigureRenderer::CollectDraws(FrameBuilder& frame) {
   const Mat4& world = GetTransform().LocalToWorld();
   for (int i = 0; i < kFigurePartCount; ++i) {
     const auto part = static_cast<FigurePart>(i);
-    if (part == FigurePart::Gun) continue;
+    if (part == FigurePart::Held) continue;
     frame.Add(part == FigurePart::Head ? *p.sphere : *p.capsule, body, world * parts_[static_cast<std::size_t>(i)], color);
   }
   if (hasGun) {
     const Material& gun = gunMaterial ? *gunMaterial.Get() : *p.gun;
-    frame.Add(*p.box, gun, world * PartMatrix(FigurePart::Gun), gun.color);
+    frame.Add(*p.box, gun, world * PartMatrix(FigurePart::Held), gun.color);
   }
 }
 

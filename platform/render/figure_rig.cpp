@@ -70,7 +70,7 @@ void PoseFigureParts(const FigureProportions& b, const FigurePose& p, std::array
 
   // The gun lies along the right forearm, reaching past the hand.
   const Vec3 gunCenter = hand[1] + forearmRot[1] * Vec3(0, -0.07f, 0.02f);
-  at(FigurePart::Gun) = root * glm::scale(glm::translate(Mat4(1.0f), gunCenter) * glm::mat4_cast(forearmRot[1]),
+  at(FigurePart::Held) = root * glm::scale(glm::translate(Mat4(1.0f), gunCenter) * glm::mat4_cast(forearmRot[1]),
                                           Vec3(0.055f, 0.24f, 0.085f));
 }
 

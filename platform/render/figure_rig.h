@@ -17,7 +17,8 @@ struct EnumNames<FigureKind> {
 };
 
 enum class FigurePart : std::uint8_t {
-  Head, Torso, UpperArmL, ForearmL, UpperArmR, ForearmR, ThighL, ShinL, ThighR, ShinR, Gun
+  Head, Torso, UpperArmL, ForearmL, UpperArmR, ForearmR, ThighL, ShinL, ThighR, ShinR,
+  Held  // what the right hand holds, when the figure holds something
 };
 inline constexpr int kFigurePartCount = 11;
 

@@ -45,6 +45,7 @@ struct RecordingTest : ::testing::Test {
     PlayRecording h;
     h.content = "0123456789abcdef";
     h.mode = "window";
+    h.scene = "MainScene";
     h.seed = 987654321987654321ull;
     h.width = 540;
     h.height = 960;

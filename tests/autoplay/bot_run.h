@@ -72,6 +72,7 @@ struct BotRun {
     o.autoplay = input.empty();
     o.inputFile = input;
     o.assets = "assets";
+    o.scene = "MainScene";
     o.profile = profile.string();
     o.seed = seed;
     o.levels = levels;

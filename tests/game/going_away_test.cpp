@@ -38,6 +38,7 @@ TEST(GoingAway, TheHeldGunStopsFiringAndNoFingerIsDownOnReturn) {
   const fs::path profile = fs::temp_directory_path() / ("tf_going_away_" + std::to_string(::getpid()));
   fs::remove_all(profile);
   tf::AppOptions o;
+  o.scene = "MainScene";
   o.profile = profile.string();
   o.frames = 10000;
   AwayPlatform platform;

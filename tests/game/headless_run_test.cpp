@@ -47,6 +47,7 @@ TEST(HeadlessGame, AScriptedStartIsDeterministicAndAFreshProfileGetsTheFirstRunK
     tf::AppOptions o;
     o.headless = true;
     o.assets = "assets";
+    o.scene = "MainScene";
     o.profile = (tmp / ("profile" + std::to_string(run))).string();
     o.inputFile = (tmp / "tap.txt").string();
     o.seconds = 10;

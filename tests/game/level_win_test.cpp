@@ -10,7 +10,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/flow/progress_keys.h"
+#include "platform/app/engine.h"
 #include "platform/app/headless_runner.h"
+#include "platform/store/progress_store.h"
 #include "tests/game/finger_bot.h"
 #include "tests/game/game_fixture.h"
 
@@ -81,12 +84,15 @@ TEST_F(LevelWin, TheSameTouchesReplayedHeadlessEndInTheOutcomeWon) {
   tf::AppOptions o;
   o.headless = true;
   o.assets = "assets";
+  o.scene = "MainScene";
   o.profile = (tmp / "profile").string();
   o.inputFile = (tmp / "finger.txt").string();
   o.seconds = seconds;
   o.summary = true;
   testing::internal::CaptureStdout();
-  const int status = tf::RunHeadless(o, "twofold");
+  tf::AppHooks hooks;
+  hooks.fillSummary = [](tf::Engine& e, tf::Json& s) { ReportProgress(e.Store(), s); };
+  const int status = tf::RunHeadless(o, "twofold", hooks);
   const std::string out = testing::internal::GetCapturedStdout();
   ASSERT_EQ(status, 0);
   const std::string last = out.substr(out.rfind('{'));

@@ -225,6 +225,7 @@ TEST(SettingsProgram, TheFirstShotsOfAScriptedRunGoToTheRoadAhead) {
   tf::AppOptions o;
   o.headless = true;
   o.assets = "assets";
+  o.scene = "MainScene";
   o.profile = (tmp / "profile").string();
   o.inputFile = (tmp / "hold.txt").string();
   o.seconds = 2;

@@ -121,8 +121,8 @@ TEST(FigurePoses, ArmedStickmenHoldTheGunAheadAndDrawItWithTheGunMaterial) {
   AnimatedFigure a;
   a.figure->GetTransform().SetPosition({0, 0, 4});
   a.Play(nullptr, 0.1f);
-  EXPECT_GT(At(*a.figure, FigurePart::Gun).z, 0.2f);
-  EXPECT_GT(At(*a.figure, FigurePart::Gun).y, 0.6f);
+  EXPECT_GT(At(*a.figure, FigurePart::Held).z, 0.2f);
+  EXPECT_GT(At(*a.figure, FigurePart::Held).y, 0.6f);
   const RenderFrame& f = a.s.Build();
   EXPECT_EQ(f.stats.instances, kFigurePartCount);
   const Material& gun = a.s.Mat(builtin::kGunDark);

@@ -18,7 +18,6 @@
 #include "platform/ui/number_format.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
-#include "tools/autoplay/play_recorder.h"
 
 namespace twofold {
 namespace {
@@ -286,19 +285,6 @@ void AutoplayBot::Drive(tf::Engine& engine, float dt) {
     BeforeStart(*gc, now);
   else if (!finger_.Tapping())
     finger_.Lift(now);
-}
-
-// ---- hooks --------------------------------------------------------------------------------------
-
-tf::AppHooks AutoplayHooks() {
-  tf::AppHooks hooks;
-  hooks.makeAutoplay = [](const tf::AppOptions& o, tf::Engine& engine) -> std::unique_ptr<tf::InputDriver> {
-    return std::make_unique<AutoplayBot>(engine.GetInput(), o.seed, BotSettings::ForSkill(o.skill));
-  };
-  hooks.makePlayObserver = [](const tf::AppOptions&) -> std::unique_ptr<tf::PlayObserver> {
-    return std::make_unique<PlayRecorder>();
-  };
-  return hooks;
 }
 
 }  // namespace twofold

@@ -125,7 +125,4 @@ class AutoplayBot : public tf::InputDriver {
   bool crossKnown_ = false;
 };
 
-// The hooks that give the twofold program --autoplay and --levels.
-tf::AppHooks AutoplayHooks();
-
 }  // namespace twofold

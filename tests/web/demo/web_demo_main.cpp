@@ -17,5 +17,5 @@ int main(int argc, char** argv) {
   }
   tf::TypeRegistry::Add(tf::TypeOf<tf::WebDemoTapCounter>());
   tf::TypeRegistry::Add(tf::TypeOf<tf::WebDemoFingerMarkers>());
-  return tf::RunWeb(parsed.options);
+  return tf::RunWeb(parsed.options, {});
 }
