@@ -40,8 +40,8 @@ PROGRESS_KEYS = {
     "winnerMission", "winnerMissionLevel", "gunBuy_0",
 }
 GAME_ASSETS = {
-    # scenes
-    "MainScene", "Shop",
+    # scenes, and the layers of config/layers.json the game adds
+    "MainScene", "Shop", "Player", "Stickman", "Enemy", "Obstacle", "Bullet", "KillZone",
     # materials
     "squad_blue", "captive_grey", "enemy_red", "enemy_dead", "gun_dark", "bullet_yellow",
     "stickman_bullet", "road", "road_edge", "ground", "hex_block", "barrel", "grinder_metal",
