@@ -21,6 +21,7 @@
 #include "platform/input/input_system.h"
 #include "platform/physics/physics_config.h"
 #include "platform/physics/physics_setup.h"
+#include "platform/render/material_file.h"
 #include "platform/render/register_render_types.h"
 #include "platform/render/render_assets.h"
 #include "platform/render/render_system.h"
@@ -91,6 +92,10 @@ bool Engine::Init(std::string& error) {
   static std::string sharedAssetsRoot;
   if (sharedAssetsRoot != root) {
     AudioLibrary::Shared().LoadFile(root + "/config/sounds.json");
+    if (!LoadMaterials(RenderAssets::Shared(), root + "/config/materials.json")) {
+      error = "the materials in " + root + "/config/materials.json are broken (errors above)";
+      return false;
+    }
     UiAssets::Shared().LoadFont(root);
     sharedAssetsRoot = root;
   }

@@ -20,7 +20,8 @@ class RenderAssets {
   // The process-wide registry, with the built-in meshes and materials registered on first use.
   static RenderAssets& Shared();
 
-  // Adds the built-in meshes (builtin_assets.h) and the named palette. Safe to call again.
+  // Adds the built-in meshes and the white material (builtin_assets.h). Safe to call again. The
+  // game's palette comes from its materials file (LoadMaterials).
   void RegisterBuiltins();
 
   // A new, empty mesh under `name`; an existing name is an error and returns the existing mesh.
@@ -35,6 +36,10 @@ class RenderAssets {
   const Mesh& MeshOrFallback(std::string_view name, std::string_view where);
   const Material& MaterialOrFallback(std::string_view name, std::string_view where);
 
+  // The material figures' guns are drawn with when theirs is unset: white until one is named.
+  void SetFigureGun(std::string_view materialName) { figureGun_.assign(materialName); }
+  const Material& FigureGun();
+
   std::size_t MeshCount() const { return meshes_.size(); }
   std::size_t MaterialCount() const { return materials_.size(); }
 
@@ -45,6 +50,7 @@ class RenderAssets {
  private:
   std::vector<std::unique_ptr<Mesh>> meshes_;
   std::vector<std::unique_ptr<Material>> materials_;
+  std::string figureGun_;
 };
 
 // Every asset of the shared registry, for the content loader's asset table.

@@ -42,7 +42,7 @@ struct AnimatedFigure {
     animator->Rebuild();
     figure = s.world.AddComponent<FigureRenderer>(*o);
     figure->kind = kind;
-    figure->material.asset = &s.Mat(builtin::kSquadBlue);
+    figure->material.asset = &s.Mat("squad_blue");
   }
 
   // Fires `trigger` (if any) and runs frames until the new state has reached normalised time `t`.
@@ -125,7 +125,7 @@ TEST(FigurePoses, ArmedStickmenHoldTheGunAheadAndDrawItWithTheGunMaterial) {
   EXPECT_GT(At(*a.figure, FigurePart::Gun).y, 0.6f);
   const RenderFrame& f = a.s.Build();
   EXPECT_EQ(f.stats.instances, kFigurePartCount);
-  const Material& gun = a.s.Mat(builtin::kGunDark);
+  const Material& gun = a.s.Mat("gun_dark");
   int gunInstances = 0;
   for (const DrawBatch& b : f.batches)
     if (b.material == &gun) {
@@ -146,7 +146,7 @@ TEST(FigurePoses, TintedEnemiesShareTheirDrawsAndKeepTheirOwnColours) {
     auto* f = s.world.AddComponent<FigureRenderer>(*o);
     f->kind = FigureKind::Enemy;
     f->hasGun = false;
-    f->material.asset = &s.Mat(builtin::kEnemyRed);
+    f->material.asset = &s.Mat("enemy_red");
     enemies.push_back(f);
   }
   const Color hurt{0.6f, 0.3f, 0.3f, 1};
@@ -162,7 +162,7 @@ TEST(FigurePoses, TintedEnemiesShareTheirDrawsAndKeepTheirOwnColours) {
 TEST(FigurePoses, WithoutAnAnimatorTheStillPoseIsHeld) {
   RenderScene s;
   auto* f = s.world.AddComponent<FigureRenderer>(*s.world.CreateObject("display"));
-  f->material.asset = &s.Mat(builtin::kSquadBlue);
+  f->material.asset = &s.Mat("squad_blue");
   f->SetStillPose(FigureClip::Victory, 0.25f);
   f->UpdatePose();
   EXPECT_EQ(f->Clip(), FigureClip::Victory);
