@@ -33,6 +33,7 @@
 #include "platform/store/progress_store.h"
 #include "platform/tween/tween_module.h"
 #include "platform/ui/ui_assets.h"
+#include "platform/ui/ui_sprites.h"
 #include "platform/ui/ui_system.h"
 
 namespace tf {
@@ -97,6 +98,10 @@ bool Engine::Init(std::string& error) {
       return false;
     }
     UiAssets::Shared().LoadFont(root);
+    if (!LoadUiSprites(UiAssets::Shared(), root + "/config/ui_sprites.json")) {
+      error = "the sprites in " + root + "/config/ui_sprites.json are broken (errors above)";
+      return false;
+    }
     sharedAssetsRoot = root;
   }
 

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the game's scene and template files (MainScene, Shop and the templates they place).
+"""Writes the game's scene and template files (MainScene, Shop and the templates they place) and
+the interface's sprites (config/ui_sprites.json).
 
 Usage: gen_scenes.py [--assets DIR] [--check]
   --assets DIR  the assets folder to write into (default: the repository's assets/)
@@ -18,6 +19,7 @@ sys.dont_write_bytecode = True  # keep the source folder free of caches
 from main_scene import main_scene  # noqa: E402
 from shop_scene import shop_scene  # noqa: E402
 from templates import template_files  # noqa: E402
+from ui_sprites import ui_sprites  # noqa: E402
 
 
 def render(doc):
@@ -28,6 +30,7 @@ def outputs():
     files = {
         os.path.join("scenes", "MainScene.json"): render(main_scene()),
         os.path.join("scenes", "Shop.json"): render(shop_scene()),
+        os.path.join("config", "ui_sprites.json"): render(ui_sprites()),
     }
     for name, doc in template_files().items():
         files[os.path.join("templates", name + ".json")] = render(doc)
