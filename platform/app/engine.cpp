@@ -97,6 +97,10 @@ bool Engine::Init(std::string& error) {
       error = "the materials in " + root + "/config/materials.json are broken (errors above)";
       return false;
     }
+    if (!LoadFigureClips(RenderAssets::Shared().Clips(), root + "/config/figure_clips.json")) {
+      error = "the figure clips in " + root + "/config/figure_clips.json are broken (errors above)";
+      return false;
+    }
     UiAssets::Shared().LoadFont(root);
     if (!LoadUiSprites(UiAssets::Shared(), root + "/config/ui_sprites.json")) {
       error = "the sprites in " + root + "/config/ui_sprites.json are broken (errors above)";

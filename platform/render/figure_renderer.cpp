@@ -4,6 +4,8 @@
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/render/frame_builder.h"
+#include "platform/render/render_assets.h"
+#include "platform/render/render_system.h"
 
 namespace tf {
 
@@ -23,7 +25,7 @@ void FigureRenderer::Declare(TypeBuilder<FigureRenderer>& t) {
 
 FigureRenderer::FigureRenderer() {
   blobShadow = true;
-  PoseFigureParts(FigureProportions::Of(kind), EvaluateFigurePose(clip_, 0, hasGun), parts_);
+  PoseFigureParts(FigureProportions::Of(kind), FigurePose{}, parts_);
 }
 
 void FigureRenderer::OnEnable() {
@@ -34,6 +36,8 @@ void FigureRenderer::OnEnable() {
 void FigureRenderer::FindAnimator() {
   animatorSearched_ = true;
   animator_ = Owner().GetComponentInParent<Animator>();
+  RenderSystem* render = Owner().GetWorld().GetModule<RenderSystem>();
+  clips_ = render ? &render->Assets().Clips() : nullptr;
 }
 
 void FigureRenderer::UpdatePose() {
@@ -43,7 +47,7 @@ void FigureRenderer::UpdatePose() {
     if (!stateKnown_ || state != stateName_) {
       stateName_ = state;
       stateKnown_ = true;
-      if (!FigureClipFromStateName(state, stateClip_)) {
+      if (!clips_ || !clips_->FromStateName(state, stateClip_)) {
         stateClip_ = FigureClip::Idle;
         if (!state.empty())
           LogError("render", "no figure pose for animator state \"" + std::string(state) + "\", " + Owner().Path() + " (standing idle)");
@@ -55,7 +59,7 @@ void FigureRenderer::UpdatePose() {
     clip_ = stillPose;
     time_ = stillTime;
   }
-  PoseFigureParts(FigureProportions::Of(kind), EvaluateFigurePose(clip_, time_, hasGun), parts_);
+  PoseFigureParts(FigureProportions::Of(kind), clips_ ? clips_->Evaluate(clip_, time_, hasGun) : FigurePose{}, parts_);
 }
 
 Aabb FigureRenderer::Bounds() const { return kFigureBox.Transformed(GetTransform().LocalToWorld()); }

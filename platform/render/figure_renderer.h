@@ -5,7 +5,7 @@
 
 #include "platform/anim/animator.h"
 #include "platform/core/object.h"
-#include "platform/render/figure_pose.h"
+#include "platform/render/figure_clips.h"
 #include "platform/render/figure_rig.h"
 #include "platform/render/renderer.h"
 
@@ -47,6 +47,7 @@ class FigureRenderer : public Renderer {
 
  private:
   void FindAnimator();
+  const FigureClips* clips_ = nullptr;  // of the world's renderer, found with the animator
 
   Ref<Animator> animator_;
   bool animatorSearched_ = false;

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/render/figure_clips.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 
@@ -40,6 +41,10 @@ class RenderAssets {
   void SetFigureGun(std::string_view materialName) { figureGun_.assign(materialName); }
   const Material& FigureGun();
 
+  // The figures' clips (LoadFigureClips); until loaded every clip stands still.
+  FigureClips& Clips() { return clips_; }
+  const FigureClips& Clips() const { return clips_; }
+
   std::size_t MeshCount() const { return meshes_.size(); }
   std::size_t MaterialCount() const { return materials_.size(); }
 
@@ -51,6 +56,7 @@ class RenderAssets {
   std::vector<std::unique_ptr<Mesh>> meshes_;
   std::vector<std::unique_ptr<Material>> materials_;
   std::string figureGun_;
+  FigureClips clips_;
 };
 
 // Every asset of the shared registry, for the content loader's asset table.

@@ -200,10 +200,11 @@ TEST(FigurePoses, StateNamesMatchWhateverTheirCaseAndSeparators) {
       {"", false, FigureClip::Idle},              {"swim", false, FigureClip::Idle},
       {"a state name far longer than any pose name could be", false, FigureClip::Idle},
   };
+  RenderScene s;  // the game's clips and the state names they answer to
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     FigureClip clip = FigureClip::Idle;
-    EXPECT_EQ(FigureClipFromStateName(c.name, clip), c.known);
+    EXPECT_EQ(s.assets.Clips().FromStateName(c.name, clip), c.known);
     if (c.known) {
       EXPECT_EQ(clip, c.clip);
     }

@@ -9,7 +9,7 @@
 #include "platform/render/builtin_assets.h"
 #include "platform/render/material_file.h"
 #include "platform/render/render_assets.h"
-#include "tests/fixtures/demo/game_palette.h"
+#include "tests/fixtures/demo/game_look.h"
 
 namespace tf {
 namespace {
@@ -26,7 +26,7 @@ struct Look {
 TEST(MaterialFile, TheGamesPaletteKeepsItsLooksAndOrder) {
   RenderAssets assets;
   LogCapture log;
-  ASSERT_TRUE(demo::LoadGamePalette(assets));
+  ASSERT_TRUE(demo::LoadGameLook(assets));
   EXPECT_TRUE(log.Lines().empty()) << log.Lines()[0];
   using P = MaterialPattern;
   const Look looks[] = {
@@ -71,7 +71,7 @@ TEST(MaterialFile, TheGamesPaletteKeepsItsLooksAndOrder) {
 
 TEST(MaterialFile, LoadingAgainTakesTheNewLookAndKeepsTheMaterial) {
   RenderAssets assets;
-  ASSERT_TRUE(demo::LoadGamePalette(assets));
+  ASSERT_TRUE(demo::LoadGameLook(assets));
   Material* gold = assets.FindMaterial("gold");
   const std::size_t count = assets.MaterialCount();
   const std::string path = ::testing::TempDir() + "recoloured.json";
@@ -107,7 +107,7 @@ TEST(MaterialFile, ABrokenFileNamesThePlaceAndChangesNothing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     RenderAssets assets;
-    ASSERT_TRUE(demo::LoadGamePalette(assets));
+    ASSERT_TRUE(demo::LoadGameLook(assets));
     const Color gold = assets.FindMaterial("gold")->color;
     const std::size_t count = assets.MaterialCount();
     std::ofstream(path) << c.text;

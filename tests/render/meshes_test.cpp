@@ -9,7 +9,7 @@
 #include "platform/render/builtin_assets.h"
 #include "platform/render/mesh.h"
 #include "platform/render/render_assets.h"
-#include "tests/fixtures/demo/game_palette.h"
+#include "tests/fixtures/demo/game_look.h"
 
 namespace tf {
 namespace {
@@ -79,7 +79,7 @@ TEST(BuiltinMeshes, EveryShapeIsRegisteredUnitSizedClosedAndWoundOutward) {
 
 TEST(RenderAssetsRegistry, DuplicatesAndMissingNamesAreReportedWithUsableFallbacks) {
   RenderAssets assets;
-  ASSERT_TRUE(demo::LoadGamePalette(assets));
+  ASSERT_TRUE(demo::LoadGameLook(assets));
   const std::size_t meshes = assets.MeshCount(), materials = assets.MaterialCount();
   assets.RegisterBuiltins();  // a second registration changes nothing
   EXPECT_EQ(assets.MeshCount(), meshes);
@@ -101,7 +101,7 @@ TEST(RenderAssetsRegistry, DuplicatesAndMissingNamesAreReportedWithUsableFallbac
 
 TEST(RenderAssetsRegistry, ForEachListsEveryMeshAndMaterialByKind) {
   RenderAssets assets;
-  ASSERT_TRUE(demo::LoadGamePalette(assets));
+  ASSERT_TRUE(demo::LoadGameLook(assets));
   int meshes = 0, materials = 0;
   bool sawRoad = false;
   assets.ForEach([&](std::string_view kind, const std::string& name, const void* asset) {

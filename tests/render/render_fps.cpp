@@ -11,7 +11,7 @@
 #include "platform/render/render_assets.h"
 #include "platform/render/render_system.h"
 #include "tests/fixtures/demo/peak_scene.h"
-#include "tests/fixtures/demo/game_palette.h"
+#include "tests/fixtures/demo/game_look.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
   window->FramebufferSize(w, h);
 
   tf::RenderAssets assets;
-  tf::demo::LoadGamePalette(assets);
+  tf::demo::LoadGameLook(assets);
   tf::World world;
   tf::demo::PeakScene scene;
   tf::demo::BuildPeakScene(world, assets, scene, w, h);
