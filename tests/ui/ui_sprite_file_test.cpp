@@ -105,6 +105,8 @@ TEST_F(SpriteFileTest, ABrokenFileNamesThePlaceAndChangesNothing) {
       {R"({"name": "a", "size": [8, 8], "layers": [{"shape": {"shape": "polygon", "points": [[0, 0], [1, 1]]}}]})",
        ".layers[0].shape.points: a polygon needs 3 or more points"},
       {R"({"name": "a", "size": [8.5, 8]})", ".size: expected [width, height] in whole pixels"},
+      {R"({"name": "a", "size": [1025, 8]})", ".size: expected [width, height] in whole pixels from 1 to 1024"},
+      {R"({"name": "a", "size": [8, 0]})", ".size: expected [width, height] in whole pixels from 1 to 1024"},
       {R"({"name": "a", "size": [8, 8], "border": [5, 0, 5, 0]})", ".border: expected [left, bottom, right, top]"},
       {R"({"name": "a", "size": [8, 8], "layers": [{"colour": [1, 1, 1]}]})", ".layers[0].colour: unknown field of SpriteLayer"},
       {R"({"size": [8, 8]})", ": a sprite needs a \"name\""},
