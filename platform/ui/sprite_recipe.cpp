@@ -63,10 +63,8 @@ void SpriteRecipe::Paint(SpritePainter& painter) const {
 
 namespace {
 
-// Deeper trees are refused rather than risking the stack on a runaway file.
-constexpr int kMaxShapeDepth = 32;
-
-void CheckShape(ConfigReader& r, JsonPath at, SpriteShape& s, int depth) {
+// Trees are as deep as the file's JSON, whose nesting the document limits.
+void CheckShape(ConfigReader& r, JsonPath at, SpriteShape& s) {
   using K = SpriteShapeKind;
   std::size_t least = 0, most = 0;  // parts in `of`
   switch (s.shape) {
@@ -74,17 +72,17 @@ void CheckShape(ConfigReader& r, JsonPath at, SpriteShape& s, int depth) {
     case K::Rotate: least = most = 1; break;
     case K::Subtract: least = most = 2; break;
     case K::Union:
-    case K::Intersect: least = 1, most = 64; break;
+    case K::Intersect: least = 1, most = static_cast<std::size_t>(-1); break;
     default: break;
   }
   const char* name = EnumNames<SpriteShapeKind>::names[static_cast<std::size_t>(s.shape)];
   if (s.of.size() < least || s.of.size() > most) {
     JsonPath p = at;
     p.push_back({"of", -1});
-    r.ErrorAt(p, std::string("a ") + name + " takes " +
+    r.ErrorAt(p, std::string("\"") + name + "\" takes " +
                      (most == 0 ? std::string("no parts")
                       : least == most ? std::to_string(least) + (least == 1 ? " part" : " parts")
-                                      : "1 to " + std::to_string(most) + " parts"));
+                                      : "1 or more parts"));
     return;
   }
   if (s.shape == K::Polygon && s.points.size() < 3) {
@@ -93,15 +91,11 @@ void CheckShape(ConfigReader& r, JsonPath at, SpriteShape& s, int depth) {
     r.ErrorAt(p, "a polygon needs 3 or more points");
   }
   if (s.shape == K::Rotate) s.axis = Vec2(std::cos(s.angle), std::sin(s.angle));
-  if (!s.of.empty() && depth >= kMaxShapeDepth) {
-    r.ErrorAt(at, "shapes nested deeper than " + std::to_string(kMaxShapeDepth) + " levels");
-    return;
-  }
   for (std::size_t i = 0; i < s.of.size(); ++i) {
     JsonPath p = at;
     p.push_back({"of", -1});
     p.push_back({{}, static_cast<int>(i)});
-    CheckShape(r, std::move(p), s.of[i], depth + 1);
+    CheckShape(r, std::move(p), s.of[i]);
   }
 }
 
@@ -130,7 +124,7 @@ void CheckSpriteRecipes(ConfigReader& r, const Json& json, std::vector<SpriteRec
       JsonPath p = field("layers");
       p.push_back({{}, static_cast<int>(l)});
       p.push_back({"shape", -1});
-      CheckShape(r, std::move(p), s.layers[l].shape, 0);
+      CheckShape(r, std::move(p), s.layers[l].shape);
     }
   }
 }

@@ -186,6 +186,27 @@ TEST(FigurePoses, AnUnknownStateIsReportedOnceAndStandsIdle) {
   EXPECT_TRUE(log.Contains("render: no figure pose for animator state \"Cartwheel\", stickman"));
 }
 
+TEST(FigurePoses, StatesPastTheFirstSixteenAreMatchedByNameWhenEntered) {
+  AnimatedFigure a;  // nine states; eight more make "Dance" the eighteenth and "Jumping" the seventeenth
+  for (const char* name : {"Wait1", "Wait2", "Wait3", "Wait4", "Wait5", "Wait6", "Wait7", "Jumping", "Dance"})
+    a.animator->states.push_back({name, 1.0f, true, 1.0f});
+  for (const char* to : {"Jumping", "Dance"}) {
+    AnimatorTransition t;
+    t.fromAnyState = true;
+    t.to = to;
+    t.trigger = to;
+    a.animator->transitions.push_back(t);
+  }
+  a.animator->Rebuild();
+  ASSERT_EQ(a.animator->StateId("Jumping"), 16);
+  a.Play("Jumping", 0.3f);
+  EXPECT_EQ(a.figure->Clip(), FigureClip::Jump);
+  a.Play("Dance", 0.3f);
+  EXPECT_EQ(a.figure->Clip(), FigureClip::Victory);
+  a.Play("running", 0.3f);  // and back to one of the first sixteen
+  EXPECT_EQ(a.figure->Clip(), FigureClip::Run);
+}
+
 TEST(FigurePoses, StateNamesMatchWhateverTheirCaseAndSeparators) {
   const struct {
     const char* name;
