@@ -94,16 +94,16 @@ bool Engine::Init(std::string& error) {
   if (sharedAssetsRoot != root) {
     AudioLibrary::Shared().LoadFile(root + "/config/sounds.json");
     if (!LoadMaterials(RenderAssets::Shared(), root + "/config/materials.json")) {
-      error = "the materials in " + root + "/config/materials.json are broken (errors above)";
+      error = "the materials file " + root + "/config/materials.json is missing or broken (errors above)";
       return false;
     }
     if (!LoadFigureClips(RenderAssets::Shared().Clips(), root + "/config/figure_clips.json")) {
-      error = "the figure clips in " + root + "/config/figure_clips.json are broken (errors above)";
+      error = "the figure clips file " + root + "/config/figure_clips.json is missing or broken (errors above)";
       return false;
     }
     UiAssets::Shared().LoadFont(root);
     if (!LoadUiSprites(UiAssets::Shared(), root + "/config/ui_sprites.json")) {
-      error = "the sprites in " + root + "/config/ui_sprites.json are broken (errors above)";
+      error = "the sprites file " + root + "/config/ui_sprites.json is missing or broken (errors above)";
       return false;
     }
     sharedAssetsRoot = root;
