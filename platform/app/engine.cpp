@@ -89,7 +89,8 @@ bool Engine::Init(std::string& error) {
     error = "the layer names in " + root + "/config/layers.json are broken (errors above)";
     return false;
   }
-  // Sounds and the font atlas are shared by every engine of the process: made once per asset root.
+  // Sounds, materials, figure clips, sprites and the font atlas are shared by every engine of the
+  // process: read once per asset root.
   static std::string sharedAssetsRoot;
   if (sharedAssetsRoot != root) {
     AudioLibrary::Shared().LoadFile(root + "/config/sounds.json");
