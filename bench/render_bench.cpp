@@ -12,6 +12,7 @@
 #include "platform/render/render_backend.h"
 #include "platform/render/render_frame.h"
 #include "platform/render/render_system.h"
+#include "tests/fixtures/demo/game_look.h"
 #include "tests/fixtures/demo/peak_scene.h"
 
 namespace {
@@ -45,7 +46,7 @@ struct Peak {
   StagingBackend backend;
 
   Peak() {
-    assets.RegisterBuiltins();
+    tf::demo::LoadGameLook(assets);
     tf::demo::BuildPeakScene(world, assets, scene, kWidth, kHeight);
     render = &tf::RenderSystem::Install(world, assets);
     render->SetViewport(kWidth, kHeight);

@@ -16,6 +16,7 @@
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_assets.h"
+#include "platform/ui/ui_sprites.h"
 #include "platform/ui/ui_system.h"
 #include "platform/ui/world_text.h"
 
@@ -38,6 +39,7 @@ struct GameScreen {
   GameScreen() : input(InstallInput(world).GetInput()), ui(InstallUi(world)) {
     const char* src = std::getenv("TF_SOURCE_DIR");
     UiAssets::Shared().LoadFont(src ? std::string(src) + "/assets" : "assets");
+    LoadUiSprites(UiAssets::Shared(), (src ? std::string(src) + "/assets" : std::string("assets")) + "/config/ui_sprites.json");
     input.SetScreenSize(1080, 2400);
     Camera::SetScreenSize(1080, 2400);
     canvas = world.CreateObject("canvas");

@@ -21,6 +21,7 @@
 #include "platform/input/input_system.h"
 #include "platform/physics/physics_config.h"
 #include "platform/physics/physics_setup.h"
+#include "platform/render/material_file.h"
 #include "platform/render/register_render_types.h"
 #include "platform/render/render_assets.h"
 #include "platform/render/render_system.h"
@@ -32,6 +33,7 @@
 #include "platform/store/progress_store.h"
 #include "platform/tween/tween_module.h"
 #include "platform/ui/ui_assets.h"
+#include "platform/ui/ui_sprites.h"
 #include "platform/ui/ui_system.h"
 
 namespace tf {
@@ -87,11 +89,24 @@ bool Engine::Init(std::string& error) {
     error = "the layer names in " + root + "/config/layers.json are broken (errors above)";
     return false;
   }
-  // Sounds and the font atlas are shared by every engine of the process: made once per asset root.
+  // Sounds, materials, figure clips, sprites and the font atlas are shared by every engine of the
+  // process: read once per asset root.
   static std::string sharedAssetsRoot;
   if (sharedAssetsRoot != root) {
     AudioLibrary::Shared().LoadFile(root + "/config/sounds.json");
+    if (!LoadMaterials(RenderAssets::Shared(), root + "/config/materials.json")) {
+      error = "the materials file " + root + "/config/materials.json is missing or broken (errors above)";
+      return false;
+    }
+    if (!LoadFigureClips(RenderAssets::Shared().Clips(), root + "/config/figure_clips.json")) {
+      error = "the figure clips file " + root + "/config/figure_clips.json is missing or broken (errors above)";
+      return false;
+    }
     UiAssets::Shared().LoadFont(root);
+    if (!LoadUiSprites(UiAssets::Shared(), root + "/config/ui_sprites.json")) {
+      error = "the sprites file " + root + "/config/ui_sprites.json is missing or broken (errors above)";
+      return false;
+    }
     sharedAssetsRoot = root;
   }
 

@@ -1,11 +1,10 @@
 // Loading the sounds file into clips.
 #include "platform/audio/audio_library.h"
 
-#include <fstream>
-#include <sstream>
+#include <utility>
 
 #include "platform/audio/sound_recipe.h"
-#include "platform/core/log.h"
+#include "platform/content/config_reader.h"
 
 namespace tf {
 namespace {
@@ -17,10 +16,13 @@ std::uint32_t NameSeed(std::string_view name) {
   return h;
 }
 
-std::string_view FileName(std::string_view path) {
-  const auto slash = path.find_last_of("/\\");
-  return slash == std::string_view::npos ? path : path.substr(slash + 1);
-}
+// The sounds file: {"clips": {name: recipe, ...}}.
+struct SoundsFile {
+  TF_RECORD(SoundsFile)
+  NamedEntries<SoundRecipe> clips;
+
+  static void Declare(TypeBuilder<SoundsFile>& b) { b.Field("clips", &SoundsFile::clips); }
+};
 
 }  // namespace
 
@@ -30,40 +32,41 @@ AudioLibrary& AudioLibrary::Shared() {
 }
 
 int AudioLibrary::LoadFile(const std::string& path) {
-  const std::string_view source = FileName(path);
-  std::ifstream in(path);
-  if (!in) {
-    LogError("audio", std::string(source) + ": cannot open the sounds file, no sound clips");
-    return 1;
-  }
-  std::stringstream text;
-  text << in.rdbuf();
-  nlohmann::json j = nlohmann::json::parse(text.str(), nullptr, false);
-  if (j.is_discarded()) {
-    LogError("audio", std::string(source) + ": not valid JSON, no sound clips");
-    return 1;
-  }
-  return LoadJson(j, source);
+  JsonDocument doc;
+  if (!doc.ReadFile(path, path)) return 1;
+  return LoadDocument(doc, path);
 }
 
-int AudioLibrary::LoadJson(const nlohmann::json& j, std::string_view source) {
-  auto clips = j.is_object() ? j.find("clips") : j.end();
-  if (!j.is_object() || clips == j.end() || !clips->is_object()) {
-    LogError("audio", std::string(source) + ": expected an object with \"clips\" mapping names to recipes");
+int AudioLibrary::LoadText(std::string text, const std::string& label) {
+  JsonDocument doc;
+  if (!doc.Parse(std::move(text), label)) return 1;
+  return LoadDocument(doc, label);
+}
+
+int AudioLibrary::LoadDocument(const JsonDocument& doc, const std::string& label) {
+  ConfigReader r(doc, label);
+  SoundsFile file;
+  const Json& root = doc.Root();
+  r.ReadRoot(file);
+  if (!root.is_object() || !root.contains("clips") || !root["clips"].is_object()) {
+    if (root.is_object() && !root.contains("clips")) r.Error("expected \"clips\" mapping names to recipes");
     return 1;
   }
   int problems = 0;
-  for (auto it = clips->begin(); it != clips->end(); ++it) {
-    AudioClip& clip = Slot(it.key());
-    SoundRecipe recipe;
-    if (ReadSoundRecipe(it.value(), source, it.key(), recipe)) {
-      clip.SetRecipe(recipe, NameSeed(it.key()));
+  ConfigReader::Scope clips(r, "clips");
+  for (auto& e : file.clips.entries) {
+    ConfigReader::Scope clip(r, e.name);
+    const int before = r.Errors();
+    FinishSoundRecipe(r, root["clips"][e.name], e.value);
+    AudioClip& slot = Slot(e.name);
+    if (e.ok && r.Errors() == before) {
+      slot.SetRecipe(e.value, NameSeed(e.name));
     } else {
-      clip.SetSilence();
+      slot.SetSilence();
       ++problems;
     }
   }
-  return problems;
+  return problems ? problems : r.Errors() ? 1 : 0;  // a fault beside the clips rejects the file
 }
 
 AudioClip& AudioLibrary::Slot(std::string_view name) {

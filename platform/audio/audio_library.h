@@ -6,11 +6,11 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/audio/audio_clip.h"
 
 namespace tf {
+
+class JsonDocument;
 
 class AudioLibrary {
  public:
@@ -19,10 +19,10 @@ class AudioLibrary {
 
   // Reads every recipe of a sounds file ({"clips": {name: recipe}}); each clip is synthesized when
   // first played (AudioClip::Samples). A rejected recipe is logged and its clip kept as silence so
-  // content naming it still loads. Returns how many recipes
-  // (or whole files) were rejected.
+  // content naming it still loads. Returns how many recipes (or whole files) were rejected.
   int LoadFile(const std::string& path);
-  int LoadJson(const nlohmann::json& j, std::string_view source);
+  // The same from text already read; `label` names it in messages.
+  int LoadText(std::string text, const std::string& label);
 
   // Load-time lookup; clips keep their address for the library's life, also across reloads.
   const AudioClip* Find(std::string_view name) const;
@@ -31,6 +31,7 @@ class AudioLibrary {
   void Clear() { clips_.clear(); }
 
  private:
+  int LoadDocument(const JsonDocument& doc, const std::string& label);
   AudioClip& Slot(std::string_view name);
   std::vector<std::unique_ptr<AudioClip>> clips_;
 };

@@ -1,147 +1,157 @@
-// Reading and checking sound recipes from the sounds file.
+// Sound recipes' declared fields, and the checks and defaults that follow from them.
 #include "platform/audio/sound_recipe.h"
 
 #include <array>
-#include <cmath>
-#include <initializer_list>
 #include <string>
 
-#include "platform/core/log.h"
+#include "platform/content/config_reader.h"
 
 namespace tf {
+
+template <>
+struct EnumNames<Wave> {
+  static constexpr std::array<const char*, 5> names = {"sine", "square", "saw", "triangle", "noise"};
+};
+
+void VoiceRecipe::Declare(TypeBuilder<VoiceRecipe>& b) {
+  b.Field("wave", &VoiceRecipe::wave);
+  b.Field("freq", &VoiceRecipe::freq);
+  b.Field("freqEnd", &VoiceRecipe::freqEnd);
+  b.Field("sweep", &VoiceRecipe::sweep);
+  b.Field("duty", &VoiceRecipe::duty);
+  b.Field("start", &VoiceRecipe::start);
+  b.Field("length", &VoiceRecipe::length);
+  b.Field("attack", &VoiceRecipe::attack);
+  b.Field("decay", &VoiceRecipe::decay);
+  b.Field("sustain", &VoiceRecipe::sustain);
+  b.Field("release", &VoiceRecipe::release);
+  b.Field("gain", &VoiceRecipe::gain);
+  b.Field("lowPass", &VoiceRecipe::lowPass);
+  b.Field("lowPassEnd", &VoiceRecipe::lowPassEnd);
+  b.Field("highPass", &VoiceRecipe::highPass);
+  b.Field("seed", &VoiceRecipe::seed);
+}
+
+void EchoRecipe::Declare(TypeBuilder<EchoRecipe>& b) {
+  b.Field("delay", &EchoRecipe::delay);
+  b.Field("feedback", &EchoRecipe::feedback);
+  b.Field("mix", &EchoRecipe::mix);
+}
+
+void SoundRecipe::Declare(TypeBuilder<SoundRecipe>& b) {
+  b.Field("gain", &SoundRecipe::gain);
+  b.Field("drive", &SoundRecipe::drive);
+  b.Field("echo", &SoundRecipe::echo);
+  b.Field("voices", &SoundRecipe::voices);
+  b.Field("note", &SoundRecipe::note);
+}
+
 namespace {
 
-constexpr std::array<const char*, 5> kWaveNames = {"sine", "square", "saw", "triangle", "noise"};
 constexpr float kNyquist = 22050.0f;
 
-// Collects problems for one clip, each reported with the field it is about.
-class RecipeReader {
+std::string Fmt(float v) {
+  std::string s = std::to_string(v);
+  while (s.size() > 1 && s.back() == '0') s.pop_back();
+  if (!s.empty() && s.back() == '.') s.pop_back();
+  return s;
+}
+
+// Range checks of the numbers an object gives; one not given keeps its default, which fits.
+class Ranges {
  public:
-  RecipeReader(std::string_view source, std::string_view clip) : source_(source), clip_(clip) {}
-
-  void Error(const std::string& field, const std::string& what) {
-    ok_ = false;
-    std::string line(source_);
-    line.append(", ").append(clip_).append(", ").append(field).append(": ").append(what);
-    LogError("audio", line);
+  Ranges(ConfigReader& r, const nlohmann::json& obj, JsonPath at) : r_(r), obj_(obj), at_(std::move(at)) {}
+  bool Given(const char* key) const { return obj_.is_object() && obj_.contains(key) && obj_[key].is_number(); }
+  void Check(const char* key, float v, float lo, float hi) {
+    if (Given(key) && !(v >= lo && v <= hi)) Error(key, "expected a number from " + Fmt(lo) + " to " + Fmt(hi));
   }
-  bool Ok() const { return ok_; }
-
-  // Reads an optional number within [lo, hi]; keeps the default when absent.
-  void Number(const nlohmann::json& obj, const std::string& prefix, const char* key, float& out, float lo, float hi) {
-    auto it = obj.find(key);
-    if (it == obj.end()) return;
-    if (!it->is_number()) return Error(prefix + key, "expected a number");
-    const double v = it->get<double>();
-    if (!std::isfinite(v) || v < lo || v > hi) return Error(prefix + key, "expected a number from " + Fmt(lo) + " to " + Fmt(hi));
-    out = static_cast<float>(v);
-  }
-
-  void UnknownFields(const nlohmann::json& obj, const std::string& prefix, std::initializer_list<const char*> known) {
-    for (auto it = obj.begin(); it != obj.end(); ++it) {
-      bool found = false;
-      for (const char* k : known) found = found || it.key() == k;
-      if (!found) Error(prefix + it.key(), "unknown field");
-    }
+  int Errors() const { return errors_; }
+  void Error(const char* key, const std::string& what) {
+    ++errors_;
+    JsonPath p = at_;
+    p.push_back({key, -1});
+    r_.ErrorAt(p, what);
   }
 
  private:
-  static std::string Fmt(float v) {
-    std::string s = std::to_string(v);
-    while (s.size() > 1 && s.back() == '0') s.pop_back();
-    if (!s.empty() && s.back() == '.') s.pop_back();
-    return s;
-  }
-
-  std::string_view source_, clip_;
-  bool ok_ = true;
+  ConfigReader& r_;
+  const nlohmann::json& obj_;
+  JsonPath at_;
+  int errors_ = 0;
 };
 
-void ReadVoice(const nlohmann::json& v, const std::string& p, RecipeReader& r, VoiceRecipe& out) {
-  if (!v.is_object()) return r.Error(p.substr(0, p.size() - 1), "expected an object");
-  r.UnknownFields(v, p, {"wave", "freq", "freqEnd", "sweep", "duty", "start", "length", "attack", "decay", "sustain",
-                         "release", "gain", "lowPass", "lowPassEnd", "highPass", "seed"});
-  auto wave = v.find("wave");
-  std::string waveList;
-  for (const char* n : kWaveNames) waveList += std::string(waveList.empty() ? "" : ", ") + n;
-  if (wave == v.end()) {
-    r.Error(p + "wave", "missing; expected one of " + waveList);
-  } else {
-    bool found = false;
-    for (std::size_t i = 0; i < kWaveNames.size(); ++i)
-      if (wave->is_string() && wave->get<std::string>() == kWaveNames[i]) {
-        out.wave = static_cast<Wave>(i);
-        found = true;
-      }
-    if (!found) r.Error(p + "wave", "expected one of " + waveList);
+void FinishVoice(ConfigReader& r, const nlohmann::json& v, int index, VoiceRecipe& out) {
+  Ranges c(r, v, {{"voices", -1}, {{}, index}});
+  if (!v.contains("wave")) {
+    std::string waves;
+    for (const char* n : EnumNames<Wave>::names) waves += std::string(waves.empty() ? "" : ", ") + n;
+    c.Error("wave", "missing; expected one of " + waves);
   }
   const bool noise = out.wave == Wave::Noise;
-  if (noise) out.freq = 0;
-  if (!noise && !v.contains("freq")) r.Error(p + "freq", "missing; a tone needs a pitch in Hz");
+  // A noise voice's rate is "every sample" unless given; a tone must say its pitch.
+  if (noise && !v.contains("freq")) out.freq = 0;
+  if (!noise && !v.contains("freq")) c.Error("freq", "missing; a tone needs a pitch in Hz");
   const float minFreq = noise ? 0.0f : 1.0f;
-  r.Number(v, p, "freq", out.freq, minFreq, kNyquist);
-  out.freqEnd = out.freq;
-  r.Number(v, p, "freqEnd", out.freqEnd, minFreq, kNyquist);
-  if (noise && (out.freq == 0) != (out.freqEnd == 0)) r.Error(p + "freqEnd", "a noise sweep needs both rates above 0");
-  r.Number(v, p, "sweep", out.sweep, 0, kMaxClipSeconds);
-  r.Number(v, p, "duty", out.duty, 0.01f, 0.99f);
-  r.Number(v, p, "start", out.start, 0, kMaxClipSeconds);
-  r.Number(v, p, "length", out.length, 0, kMaxClipSeconds);
-  r.Number(v, p, "attack", out.attack, 0, kMaxClipSeconds);
-  r.Number(v, p, "decay", out.decay, 0, kMaxClipSeconds);
-  r.Number(v, p, "sustain", out.sustain, 0, 1);
-  r.Number(v, p, "release", out.release, 0, kMaxClipSeconds);
-  r.Number(v, p, "gain", out.gain, 0, 4);
-  r.Number(v, p, "lowPass", out.lowPass, 0, kNyquist);
-  out.lowPassEnd = out.lowPass;
-  r.Number(v, p, "lowPassEnd", out.lowPassEnd, 0, kNyquist);
-  if ((out.lowPass == 0) != (out.lowPassEnd == 0)) r.Error(p + "lowPassEnd", "a filter sweep needs both cutoffs above 0");
-  r.Number(v, p, "highPass", out.highPass, 0, kNyquist);
-  if (auto s = v.find("seed"); s != v.end()) {
-    if (!s->is_number_unsigned() || s->get<std::uint64_t>() > 0xffffffffu)
-      r.Error(p + "seed", "expected a whole number from 0 to 4294967295");
-    else
-      out.seed = static_cast<std::uint32_t>(s->get<std::uint64_t>());
-  }
-  if (out.length + out.release <= 0) r.Error(p + "length", "the voice lasts no time: give it a length or a release");
-  if (out.End() > kMaxClipSeconds) r.Error(p + "length", "the voice ends after the longest clip allowed");
+  c.Check("freq", out.freq, minFreq, kNyquist);
+  if (!v.contains("freqEnd")) out.freqEnd = out.freq;
+  c.Check("freqEnd", out.freqEnd, minFreq, kNyquist);
+  if (noise && (out.freq == 0) != (out.freqEnd == 0)) c.Error("freqEnd", "a noise sweep needs both rates above 0");
+  c.Check("sweep", out.sweep, 0, kMaxClipSeconds);
+  c.Check("duty", out.duty, 0.01f, 0.99f);
+  c.Check("start", out.start, 0, kMaxClipSeconds);
+  c.Check("length", out.length, 0, kMaxClipSeconds);
+  c.Check("attack", out.attack, 0, kMaxClipSeconds);
+  c.Check("decay", out.decay, 0, kMaxClipSeconds);
+  c.Check("sustain", out.sustain, 0, 1);
+  c.Check("release", out.release, 0, kMaxClipSeconds);
+  c.Check("gain", out.gain, 0, 4);
+  c.Check("lowPass", out.lowPass, 0, kNyquist);
+  if (!v.contains("lowPassEnd")) out.lowPassEnd = out.lowPass;
+  c.Check("lowPassEnd", out.lowPassEnd, 0, kNyquist);
+  if ((out.lowPass == 0) != (out.lowPassEnd == 0)) c.Error("lowPassEnd", "a filter sweep needs both cutoffs above 0");
+  c.Check("highPass", out.highPass, 0, kNyquist);
+  if (c.Errors()) return;  // the voice's extent is only judged from numbers that fit
+  if (out.length + out.release <= 0) c.Error("length", "the voice lasts no time: give it a length or a release");
+  if (out.End() > kMaxClipSeconds) c.Error("length", "the voice ends after the longest clip allowed");
 }
 
 }  // namespace
 
-bool ReadSoundRecipe(const nlohmann::json& j, std::string_view source, std::string_view clipName, SoundRecipe& out) {
-  RecipeReader r(source, clipName);
-  out = SoundRecipe{};
-  if (!j.is_object()) {
-    r.Error("recipe", "expected an object with \"voices\"");
-    return false;
-  }
-  r.UnknownFields(j, "", {"gain", "drive", "echo", "voices", "note"});
-  r.Number(j, "", "gain", out.gain, 0, 4);
-  r.Number(j, "", "drive", out.drive, 0, 20);
-  if (auto e = j.find("echo"); e != j.end()) {
-    if (!e->is_object()) {
-      r.Error("echo", "expected an object");
-    } else {
-      r.UnknownFields(*e, "echo.", {"delay", "feedback", "mix"});
-      r.Number(*e, "echo.", "delay", out.echo.delay, 0.001f, 1);
-      r.Number(*e, "echo.", "feedback", out.echo.feedback, 0, 0.95f);
-      r.Number(*e, "echo.", "mix", out.echo.mix, 0, 1);
-      if (!e->contains("delay")) r.Error("echo.delay", "missing");
+bool FinishSoundRecipe(ConfigReader& r, const nlohmann::json& j, SoundRecipe& out) {
+  const int before = r.Errors();
+  if (j.is_object()) {
+    Ranges c(r, j, {});
+    c.Check("gain", out.gain, 0, 4);
+    c.Check("drive", out.drive, 0, 20);
+    if (auto e = j.find("echo"); e != j.end() && e->is_object()) {
+      Ranges echo(r, *e, {{"echo", -1}});
+      echo.Check("delay", out.echo.delay, 0.001f, 1);
+      echo.Check("feedback", out.echo.feedback, 0, 0.95f);
+      echo.Check("mix", out.echo.mix, 0, 1);
+      if (!e->contains("delay")) echo.Error("delay", "missing");
     }
+    auto voices = j.find("voices");
+    if (voices == j.end() || (voices->is_array() && voices->empty()))
+      c.Error("voices", "expected a non-empty list of voices");
+    else if (voices->is_array() && voices->size() > 32)
+      c.Error("voices", "more than 32 voices");
+    else if (voices->is_array() && voices->size() == out.voices.size())
+      for (std::size_t i = 0; i < out.voices.size(); ++i)
+        if ((*voices)[i].is_object()) FinishVoice(r, (*voices)[i], static_cast<int>(i), out.voices[i]);
   }
-  auto voices = j.find("voices");
-  if (voices == j.end() || !voices->is_array() || voices->empty()) {
-    r.Error("voices", "expected a non-empty list of voices");
-  } else if (voices->size() > 32) {
-    r.Error("voices", "more than 32 voices");
-  } else {
-    out.voices.resize(voices->size());
-    for (std::size_t i = 0; i < voices->size(); ++i)
-      ReadVoice((*voices)[i], "voices[" + std::to_string(i) + "].", r, out.voices[i]);
-  }
-  if (!r.Ok()) out.voices.clear();
-  return r.Ok();
+  const bool ok = r.Errors() == before;
+  if (!ok) out.voices.clear();
+  return ok;
+}
+
+bool ReadSoundRecipe(ConfigReader& r, const nlohmann::json& j, SoundRecipe& out) {
+  out = SoundRecipe{};
+  const int before = r.Errors();
+  r.Read(j, out);
+  FinishSoundRecipe(r, j, out);
+  const bool ok = r.Errors() == before;
+  if (!ok) out.voices.clear();
+  return ok;
 }
 
 }  // namespace tf

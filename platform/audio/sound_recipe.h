@@ -1,12 +1,16 @@
 // How a clip is synthesized: layered voices (oscillator, pitch sweep, envelope, filters) and an echo.
 #pragma once
 #include <cstdint>
-#include <string_view>
+#include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 namespace tf {
+
+class ConfigReader;
+template <class T>
+class TypeBuilder;
 
 enum class Wave { Sine, Square, Saw, Triangle, Noise };
 
@@ -31,12 +35,16 @@ struct VoiceRecipe {
   std::uint32_t seed = 0;  // noise; 0: derived from the clip's name and the voice's place
 
   float End() const { return start + length + release; }
+  static constexpr const char* kTypeName = "VoiceRecipe";
+  static void Declare(TypeBuilder<VoiceRecipe>& b);
 };
 
 struct EchoRecipe {
   float delay = 0;  // seconds; 0: no echo
   float feedback = 0;
   float mix = 0;
+  static constexpr const char* kTypeName = "EchoRecipe";
+  static void Declare(TypeBuilder<EchoRecipe>& b);
 };
 
 struct SoundRecipe {
@@ -44,13 +52,19 @@ struct SoundRecipe {
   float drive = 0;  // soft saturation; 0: none
   EchoRecipe echo;
   std::vector<VoiceRecipe> voices;
+  std::string note;  // the author's words on what it should sound like
+  static constexpr const char* kTypeName = "SoundRecipe";
+  static void Declare(TypeBuilder<SoundRecipe>& b);
 };
 
 // Longest clip a recipe may ask for; keeps a typo from asking for minutes of samples.
 inline constexpr float kMaxClipSeconds = 10.0f;
 
-// Reads one clip's recipe. Every problem is logged as one "audio: SOURCE, CLIP, FIELD: what" line;
-// returns false if there was any.
-bool ReadSoundRecipe(const nlohmann::json& j, std::string_view source, std::string_view clipName, SoundRecipe& out);
+// Reads one clip's recipe `j` at the reader's place: its declared fields, then the defaults that
+// follow from them and what must go together. Each problem is reported by `reader`; returns
+// false (and no voices) if there was any.
+bool ReadSoundRecipe(ConfigReader& reader, const nlohmann::json& j, SoundRecipe& out);
+// The second half of that, for a recipe whose fields are read already.
+bool FinishSoundRecipe(ConfigReader& reader, const nlohmann::json& j, SoundRecipe& out);
 
 }  // namespace tf

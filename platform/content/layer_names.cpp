@@ -2,69 +2,65 @@
 #include "platform/content/layer_names.h"
 
 #include <array>
-#include <string>
 
-#include "platform/content/json_document.h"
+#include "platform/content/config_reader.h"
 #include "platform/core/layers.h"
-#include "platform/core/log.h"
 
 namespace tf {
+namespace {
 
-bool LoadLayerNames(const std::string& path) {
-  JsonDocument doc;
-  if (!doc.ReadFile(path, path)) return false;
-  return ApplyLayerNames(doc.Root(), path);
+struct LayerFile {
+  TF_RECORD(LayerFile)
+  NamedEntries<int> layers;
+  std::array<std::string, Layers::kCount> names;  // by index, filled by the check
+
+  static void Declare(TypeBuilder<LayerFile>& b) { b.Field("layers", &LayerFile::layers); }
+};
+
+void CheckLayers(ConfigReader& r, const Json& root, LayerFile& f) {
+  if (root.is_object() && !root.contains("layers")) r.Error("expected {\"layers\": {name: index, ...}}");
+  f.names = {};
+  f.names[Layers::kDefault] = "Default";
+  f.names[Layers::kIgnoreRaycast] = "IgnoreRaycast";
+  for (const auto& e : f.layers.entries) {
+    if (!e.ok) continue;
+    const JsonPath at = {{"layers", -1}, {e.name, -1}};
+    if (e.name.empty()) {
+      r.ErrorAt(at, "a layer name is empty");
+      continue;
+    }
+    if (e.value < 0 || e.value >= Layers::kCount) {
+      r.ErrorAt(at, "expected an index from 0 to 31");
+      continue;
+    }
+    const bool builtIn = e.name == "Default" || e.name == "IgnoreRaycast";
+    std::string& slot = f.names[static_cast<std::size_t>(e.value)];
+    if (builtIn && slot != e.name)
+      r.ErrorAt(at, "\"" + e.name + "\" is built in at " + std::to_string(e.name == "Default" ? 0 : 2));
+    else if (!slot.empty() && slot != e.name)
+      r.ErrorAt(at, "layers \"" + slot + "\" and \"" + e.name + "\" share index " + std::to_string(e.value));
+    else
+      slot = e.name;
+  }
 }
 
-bool ApplyLayerNames(const nlohmann::json& config, std::string_view label) {
-  const std::string where(label);
-  auto fail = [&](const std::string& what) { LogError("content", where + ": " + what); };
-  if (!config.is_object() || !config.contains("layers") || !config["layers"].is_object()) {
-    fail("expected {\"layers\": {name: index, ...}}");
-    return false;
-  }
-  bool ok = true;
-  for (auto it = config.begin(); it != config.end(); ++it)
-    if (it.key() != "layers") {
-      fail("unknown key \"" + it.key() + "\"");
-      ok = false;
-    }
-  std::array<std::string, Layers::kCount> names;
-  names[Layers::kDefault] = "Default";
-  names[Layers::kIgnoreRaycast] = "IgnoreRaycast";
-  const auto& layers = config["layers"];
-  for (auto it = layers.begin(); it != layers.end(); ++it) {
-    const std::string& name = it.key();
-    const auto& v = it.value();
-    if (name.empty()) {
-      fail("a layer name is empty");
-      ok = false;
-      continue;
-    }
-    if (!v.is_number_integer() || v.get<long long>() < 0 || v.get<long long>() >= Layers::kCount) {
-      fail("layer \"" + name + "\": expected an index from 0 to 31");
-      ok = false;
-      continue;
-    }
-    const int index = v.get<int>();
-    const bool builtIn = name == "Default" || name == "IgnoreRaycast";
-    if (builtIn && names[index] != name) {
-      fail("layer \"" + name + "\" is built in at " + std::to_string(name == "Default" ? 0 : 2));
-      ok = false;
-      continue;
-    }
-    if (!names[index].empty() && names[index] != name) {
-      fail("layers \"" + names[index] + "\" and \"" + name + "\" share index " + std::to_string(index));
-      ok = false;
-      continue;
-    }
-    names[index] = name;
-  }
-  if (!ok) return false;
+bool Apply(const LayerFile& f) {
   Layers::Reset();
   for (int i = 0; i < Layers::kCount; ++i)
-    if (!names[i].empty()) Layers::SetName(i, names[i]);
+    if (!f.names[static_cast<std::size_t>(i)].empty()) Layers::SetName(i, f.names[static_cast<std::size_t>(i)]);
   return true;
+}
+
+}  // namespace
+
+bool LoadLayerNames(const std::string& path) {
+  LayerFile f;
+  return ReadConfigFile(path, f, CheckLayers) && Apply(f);
+}
+
+bool ParseLayerNames(std::string text, const std::string& label) {
+  LayerFile f;
+  return ReadConfigText(std::move(text), label, f, CheckLayers) && Apply(f);
 }
 
 }  // namespace tf

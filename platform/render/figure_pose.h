@@ -1,8 +1,8 @@
-// Procedural poses of the stick figures: the clips, their joint angles, and state-name matching.
+// The stick figures' clips and the joint angles of a pose (the clips themselves are content:
+// figure_clips.h).
 #pragma once
 #include <array>
 #include <cstdint>
-#include <string_view>
 
 #include "platform/core/field_io.h"
 
@@ -31,16 +31,5 @@ struct FigurePose {
   float armRaise[2] = {};  // upper arm out to the side; 180 points up
   float elbow[2] = {};     // forearm forward
 };
-
-// Looping clips repeat every unit of normalised time; the others hold their last pose after 1.
-bool FigureClipLoops(FigureClip clip);
-
-// The pose of `clip` at normalised time `t`. Armed figures keep the gun raised where the clip allows.
-FigurePose EvaluateFigurePose(FigureClip clip, float t, bool armed);
-
-// The clip for an animator state name, matched without regard to case or separators against the
-// clip names and the trigger names that lead to those states ("running", "getHit", "enemyVictory",
-// "runningToGroup", "finishPath"...). False when nothing matches.
-bool FigureClipFromStateName(std::string_view stateName, FigureClip& clip);
 
 }  // namespace tf

@@ -4,6 +4,8 @@
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/render/frame_builder.h"
+#include "platform/render/render_assets.h"
+#include "platform/render/render_system.h"
 
 namespace tf {
 
@@ -23,7 +25,7 @@ void FigureRenderer::Declare(TypeBuilder<FigureRenderer>& t) {
 
 FigureRenderer::FigureRenderer() {
   blobShadow = true;
-  PoseFigureParts(FigureProportions::Of(kind), EvaluateFigurePose(clip_, 0, hasGun), parts_);
+  PoseFigureParts(FigureProportions::Of(kind), FigurePose{}, parts_);
 }
 
 void FigureRenderer::OnEnable() {
@@ -34,16 +36,32 @@ void FigureRenderer::OnEnable() {
 void FigureRenderer::FindAnimator() {
   animatorSearched_ = true;
   animator_ = Owner().GetComponentInParent<Animator>();
+  RenderSystem* render = Owner().GetWorld().GetModule<RenderSystem>();
+  clips_ = render ? &render->Assets().Clips() : nullptr;
+  // Each state's clip by state id, matched by name once here: frames only compare ids.
+  stateClips_.fill(kUnmatched);
+  if (const Animator* a = animator_.Get())
+    for (const AnimatorState& st : a->states) {
+      const int id = a->StateId(st.name);
+      FigureClip clip;
+      if (id >= 0 && id < kTabledStates && clips_ && clips_->FromStateName(st.name, clip))
+        stateClips_[static_cast<std::size_t>(id)] = static_cast<std::int8_t>(clip);
+    }
+  stateKnown_ = false;
 }
 
 void FigureRenderer::UpdatePose() {
   if (!animatorSearched_) FindAnimator();
   if (const Animator* animator = animator_.Get()) {
-    const PoolString& state = animator->CurrentStateName();
-    if (!stateKnown_ || state != stateName_) {
-      stateName_ = state;
+    const int id = animator->CurrentStateId();
+    if (!stateKnown_ || id != stateId_) {
+      stateId_ = id;
       stateKnown_ = true;
-      if (!FigureClipFromStateName(state, stateClip_)) {
+      const PoolString& state = animator->CurrentStateName();
+      const std::int8_t tabled = id >= 0 && id < kTabledStates ? stateClips_[static_cast<std::size_t>(id)] : kUnmatched;
+      if (tabled != kUnmatched) {
+        stateClip_ = static_cast<FigureClip>(tabled);
+      } else if (id < kTabledStates || !clips_ || !clips_->FromStateName(state, stateClip_)) {
         stateClip_ = FigureClip::Idle;
         if (!state.empty())
           LogError("render", "no figure pose for animator state \"" + std::string(state) + "\", " + Owner().Path() + " (standing idle)");
@@ -55,7 +73,7 @@ void FigureRenderer::UpdatePose() {
     clip_ = stillPose;
     time_ = stillTime;
   }
-  PoseFigureParts(FigureProportions::Of(kind), EvaluateFigurePose(clip_, time_, hasGun), parts_);
+  PoseFigureParts(FigureProportions::Of(kind), clips_ ? clips_->Evaluate(clip_, time_, hasGun) : FigurePose{}, parts_);
 }
 
 Aabb FigureRenderer::Bounds() const { return kFigureBox.Transformed(GetTransform().LocalToWorld()); }

@@ -1,11 +1,12 @@
 // A stickman or enemy body built from capsules, a sphere head and a gun, posed from its animator.
 #pragma once
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "platform/anim/animator.h"
 #include "platform/core/object.h"
-#include "platform/render/figure_pose.h"
+#include "platform/render/figure_clips.h"
 #include "platform/render/figure_rig.h"
 #include "platform/render/renderer.h"
 
@@ -47,10 +48,16 @@ class FigureRenderer : public Renderer {
 
  private:
   void FindAnimator();
+  const FigureClips* clips_ = nullptr;  // of the world's renderer, found with the animator
 
   Ref<Animator> animator_;
   bool animatorSearched_ = false;
-  PoolString stateName_;  // last state read, so the name is matched only when it changes
+  // The clips of the animator's first states by id (kUnmatched: none); states past them are
+  // matched by name when entered.
+  static constexpr int kTabledStates = 16;
+  static constexpr std::int8_t kUnmatched = -1;
+  std::array<std::int8_t, kTabledStates> stateClips_{};
+  int stateId_ = -1;  // last state read, so its clip is looked up only when it changes
   bool stateKnown_ = false;
   FigureClip stateClip_ = FigureClip::Idle;
   FigureClip clip_ = FigureClip::Idle;

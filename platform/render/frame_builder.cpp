@@ -54,7 +54,7 @@ FrameBuilder::FrameBuilder(RenderAssets& assets) {
   parts_.capsule = &assets.MeshOrFallback(builtin::kCapsule, "figure parts");
   parts_.sphere = &assets.MeshOrFallback(builtin::kSphere, "figure parts");
   parts_.box = &assets.MeshOrFallback(builtin::kBox, "figure parts");
-  parts_.gun = &assets.MaterialOrFallback(builtin::kGunDark, "figure guns");
+  parts_.gun = &assets.FigureGun();
   table_.resize(256);
 }
 

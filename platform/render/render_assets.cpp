@@ -2,6 +2,7 @@
 #include "platform/render/render_assets.h"
 
 #include "platform/core/log.h"
+#include "platform/render/builtin_assets.h"
 
 namespace tf {
 
@@ -49,17 +50,21 @@ Material* RenderAssets::FindMaterial(std::string_view name) const {
 const Mesh& RenderAssets::MeshOrFallback(std::string_view name, std::string_view where) {
   if (const Mesh* m = FindMesh(name)) return *m;
   LogError("render", "no mesh named \"" + std::string(name) + "\", " + std::string(where) + " (drawing a box)");
-  if (const Mesh* box = FindMesh("box")) return *box;
+  if (const Mesh* box = FindMesh(builtin::kBox)) return *box;
   RegisterBuiltins();
-  return *FindMesh("box");
+  return *FindMesh(builtin::kBox);
 }
 
 const Material& RenderAssets::MaterialOrFallback(std::string_view name, std::string_view where) {
   if (const Material* m = FindMaterial(name)) return *m;
   LogError("render", "no material named \"" + std::string(name) + "\", " + std::string(where) + " (using white)");
-  if (const Material* w = FindMaterial("white")) return *w;
+  if (const Material* w = FindMaterial(builtin::kWhite)) return *w;
   RegisterBuiltins();
-  return *FindMaterial("white");
+  return *FindMaterial(builtin::kWhite);
+}
+
+const Material& RenderAssets::FigureGun() {
+  return figureGun_.empty() ? MaterialOrFallback(builtin::kWhite, "figure guns") : MaterialOrFallback(figureGun_, "figure guns");
 }
 
 void RenderAssets::ForEach(const AssetVisitor& fn) const {

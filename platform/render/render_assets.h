@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/render/figure_clips.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 
@@ -20,7 +21,8 @@ class RenderAssets {
   // The process-wide registry, with the built-in meshes and materials registered on first use.
   static RenderAssets& Shared();
 
-  // Adds the built-in meshes (builtin_assets.h) and the named palette. Safe to call again.
+  // Adds the built-in meshes and the white material (builtin_assets.h). Safe to call again. The
+  // game's palette comes from its materials file (LoadMaterials).
   void RegisterBuiltins();
 
   // A new, empty mesh under `name`; an existing name is an error and returns the existing mesh.
@@ -35,6 +37,14 @@ class RenderAssets {
   const Mesh& MeshOrFallback(std::string_view name, std::string_view where);
   const Material& MaterialOrFallback(std::string_view name, std::string_view where);
 
+  // The material figures' guns are drawn with when theirs is unset: white until one is named.
+  void SetFigureGun(std::string_view materialName) { figureGun_.assign(materialName); }
+  const Material& FigureGun();
+
+  // The figures' clips (LoadFigureClips); until loaded every clip stands still.
+  FigureClips& Clips() { return clips_; }
+  const FigureClips& Clips() const { return clips_; }
+
   std::size_t MeshCount() const { return meshes_.size(); }
   std::size_t MaterialCount() const { return materials_.size(); }
 
@@ -45,6 +55,8 @@ class RenderAssets {
  private:
   std::vector<std::unique_ptr<Mesh>> meshes_;
   std::vector<std::unique_ptr<Material>> materials_;
+  std::string figureGun_;
+  FigureClips clips_;
 };
 
 // Every asset of the shared registry, for the content loader's asset table.

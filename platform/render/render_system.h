@@ -27,6 +27,7 @@ class RenderSystem : public WorldSystem {
   static RenderSystem& Install(World& world);  // with the shared asset registry
 
   RenderSystem(World& world, RenderAssets& assets);
+  RenderAssets& Assets() { return assets_; }
 
   // Where frames go. Without a backend (headless) the render phase builds nothing.
   void SetBackend(RenderBackend* backend) { backend_ = backend; }

@@ -4,12 +4,11 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
-#include <fstream>
+#include <filesystem>
 #include <sstream>
+#include <utility>
 
-#include <nlohmann/json.hpp>
-
-#include "platform/core/log.h"
+#include "platform/content/config_reader.h"
 
 namespace tf {
 
@@ -30,105 +29,112 @@ bool IsAdUnitId(std::string_view id) {
 
 namespace {
 
-struct Reader {
-  std::string_view label;
-  bool ok = true;
-  void Fault(const std::string& where, const std::string& what) {
-    LogError("ads", std::string(label) + ": " + what + ", at " + where);
-    ok = false;
-  }
-  void Number(const nlohmann::json& j, const char* key, float lo, float hi, float& out) {
-    auto it = j.find(key);
-    if (it == j.end()) return;
-    if (!it->is_number() || !std::isfinite(it->get<double>()) || it->get<double>() < lo || it->get<double>() > hi) {
-      Fault(std::string("\"") + key + "\"",
-            "expected a number from " + Format(lo) + " to " + Format(hi) + ", got " + it->dump());
-      return;
-    }
-    out = it->get<float>();
-  }
-  static std::string Format(float v) {
-    std::ostringstream s;
-    s << v;
-    return s.str();
+// The file's shape; AdSettings keeps what the network needs.
+struct AdUnits {
+  TF_RECORD(AdUnits)
+  std::string banner, interstitial, rewarded;
+
+  static void Declare(TypeBuilder<AdUnits>& b) {
+    b.Field("banner", &AdUnits::banner);
+    b.Field("interstitial", &AdUnits::interstitial);
+    b.Field("rewarded", &AdUnits::rewarded);
   }
 };
+
+struct AdAdapter {
+  TF_RECORD(AdAdapter)
+  std::string name;
+  bool ready = false;
+
+  static void Declare(TypeBuilder<AdAdapter>& b) {
+    b.Field("name", &AdAdapter::name);
+    b.Field("ready", &AdAdapter::ready);
+  }
+};
+
+struct AdsFile {
+  TF_RECORD(AdsFile)
+  AdUnits units;
+  float loadDelay = 0, fillRate = 0, adLength = 0, closeAfter = 0;
+  int interstitialPace = 0;
+  std::vector<AdAdapter> adapters;
+
+  static void Declare(TypeBuilder<AdsFile>& b) {
+    b.Field("units", &AdsFile::units);
+    b.Field("loadDelay", &AdsFile::loadDelay);
+    b.Field("fillRate", &AdsFile::fillRate);
+    b.Field("adLength", &AdsFile::adLength);
+    b.Field("closeAfter", &AdsFile::closeAfter);
+    b.Field("interstitialPace", &AdsFile::interstitialPace);
+    b.Field("adapters", &AdsFile::adapters);
+  }
+  static AdsFile From(const AdSettings& s) {
+    AdsFile f{{s.bannerUnitId, s.interstitialUnitId, s.rewardedUnitId}, s.loadDelay, s.fillRate, s.adLength,
+              s.closeAfter, s.interstitialPace, {}};
+    for (const AdapterStatus& a : s.adapters) f.adapters.push_back({a.name, a.state == AdapterState::Ready});
+    return f;
+  }
+  AdSettings Settings() const {
+    AdSettings s{units.banner, units.interstitial, units.rewarded, loadDelay, fillRate, adLength, closeAfter,
+                 interstitialPace, {}};
+    for (const AdAdapter& a : adapters) s.adapters.push_back({a.name, a.ready ? AdapterState::Ready : AdapterState::NotReady});
+    return s;
+  }
+};
+
+std::string Format(float v) {
+  std::ostringstream s;
+  s << v;
+  return s.str();
+}
+
+void CheckAds(ConfigReader& r, const Json& root, AdsFile& f) {
+  if (!root.is_object()) return;
+  auto given = [&](const char* key) { return root.contains(key) && root[key].is_number(); };
+  const struct {
+    const char* key;
+    float value, lo, hi;
+  } numbers[] = {{"loadDelay", f.loadDelay, 0, 600},
+                 {"fillRate", f.fillRate, 0, 1},
+                 {"adLength", f.adLength, 0.1f, 600},
+                 {"closeAfter", f.closeAfter, -1, 600}};
+  for (const auto& n : numbers)
+    if (given(n.key) && !(n.value >= n.lo && n.value <= n.hi))
+      r.ErrorAt({{n.key, -1}}, "expected a number from " + Format(n.lo) + " to " + Format(n.hi));
+  if (given("interstitialPace") && (f.interstitialPace < 1 || f.interstitialPace > 1000))
+    r.ErrorAt({{"interstitialPace", -1}}, "expected a whole number of level ends from 1 to 1000");
+  if (auto units = root.find("units"); units != root.end() && units->is_object())
+    for (const auto& [key, id] : {std::pair{"banner", &f.units.banner}, std::pair{"interstitial", &f.units.interstitial},
+                                  std::pair{"rewarded", &f.units.rewarded}})
+      if (units->contains(key) && (*units)[key].is_string() && !IsAdUnitId(*id))
+        r.ErrorAt({{"units", -1}, {key, -1}}, "expected a unit id (a prefix ending in '-', 16 digits, '/', 10 digits)");
+  if (auto list = root.find("adapters"); list != root.end() && list->is_array())
+    for (std::size_t i = 0; i < list->size(); ++i) {
+      const Json& a = (*list)[i];
+      if (!a.is_object()) continue;  // reported as read
+      const JsonPath at = {{"adapters", -1}, {{}, static_cast<int>(i)}};
+      if (!a.contains("name") || (a["name"].is_string() && f.adapters[i].name.empty()))
+        r.ErrorAt(at, "an adapter needs a \"name\"");
+      if (!a.contains("ready")) r.ErrorAt(at, "an adapter needs \"ready\": true or false");
+    }
+}
 
 }  // namespace
 
 bool ParseAdSettings(std::string_view text, std::string_view label, AdSettings& out) {
-  Reader r{label};
-  const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) {
-    LogError("ads", std::string(label) + ": expected a JSON object of ads settings");
-    return false;
-  }
-  static const char* const known[] = {"units", "loadDelay", "fillRate", "adLength", "closeAfter", "interstitialPace",
-                                      "adapters"};
-  for (auto it = j.begin(); it != j.end(); ++it) {
-    bool isKnown = false;
-    for (const char* k : known) isKnown |= it.key() == k;
-    if (!isKnown) r.Fault("\"" + it.key() + "\"", "unknown setting");
-  }
-  AdSettings s = out;
-  if (auto units = j.find("units"); units != j.end()) {
-    if (!units->is_object()) {
-      r.Fault("\"units\"", "expected an object with \"banner\", \"interstitial\" and \"rewarded\"");
-    } else {
-      const std::pair<const char*, std::string*> slots[] = {
-          {"banner", &s.bannerUnitId}, {"interstitial", &s.interstitialUnitId}, {"rewarded", &s.rewardedUnitId}};
-      for (auto it = units->begin(); it != units->end(); ++it) {
-        std::string* slot = nullptr;
-        for (const auto& [name, target] : slots)
-          if (it.key() == name) slot = target;
-        const std::string where = "\"units\".\"" + it.key() + "\"";
-        if (!slot)
-          r.Fault(where, "unknown ad unit (banner, interstitial or rewarded)");
-        else if (!it->is_string() || !IsAdUnitId(it->get<std::string>()))
-          r.Fault(where, "expected a unit id (a prefix ending in '-', 16 digits, '/', 10 digits), got " + it->dump());
-        else
-          *slot = it->get<std::string>();
-      }
-    }
-  }
-  r.Number(j, "loadDelay", 0, 600, s.loadDelay);
-  r.Number(j, "fillRate", 0, 1, s.fillRate);
-  r.Number(j, "adLength", 0.1f, 600, s.adLength);
-  r.Number(j, "closeAfter", -1, 600, s.closeAfter);
-  if (auto pace = j.find("interstitialPace"); pace != j.end()) {
-    if (!pace->is_number_integer() || pace->get<long>() < 1 || pace->get<long>() > 1000)
-      r.Fault("\"interstitialPace\"", "expected a whole number of level ends from 1 to 1000, got " + pace->dump());
-    else
-      s.interstitialPace = pace->get<int>();
-  }
-  if (auto adapters = j.find("adapters"); adapters != j.end()) {
-    if (!adapters->is_array()) {
-      r.Fault("\"adapters\"", "expected a list of {\"name\", \"ready\"}");
-    } else {
-      s.adapters.clear();
-      for (std::size_t i = 0; i < adapters->size(); ++i) {
-        const nlohmann::json& a = (*adapters)[i];
-        const std::string where = "\"adapters\"[" + std::to_string(i) + "]";
-        if (!a.is_object() || !a.contains("name") || !a["name"].is_string() || a["name"].get<std::string>().empty() ||
-            !a.contains("ready") || !a["ready"].is_boolean() || a.size() != 2) {
-          r.Fault(where, "expected {\"name\": text, \"ready\": true or false}, got " + a.dump());
-          continue;
-        }
-        s.adapters.push_back({a["name"].get<std::string>(), a["ready"].get<bool>() ? AdapterState::Ready : AdapterState::NotReady});
-      }
-    }
-  }
-  if (r.ok) out = std::move(s);
-  return r.ok;
+  AdsFile f = AdsFile::From(out);
+  if (!ReadConfigText(std::string(text), std::string(label), f, CheckAds)) return false;
+  out = f.Settings();
+  return true;
 }
 
 bool LoadAdSettings(const std::string& path, AdSettings& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return true;  // no file: the built-in settings
-  std::stringstream text;
-  text << in.rdbuf();
-  const std::size_t slash = path.find_last_of('/');
-  return ParseAdSettings(text.str(), slash == std::string::npos ? path : path.substr(slash + 1), out);
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) return true;  // no file: the built-in settings
+  AdsFile f = AdsFile::From(out);
+  if (!ReadConfigFile(path, f, CheckAds)) return false;
+  out = f.Settings();
+  return true;
 }
 
 bool ParseAdOverrides(std::string_view text, AdOverrides& out, std::string& error) {

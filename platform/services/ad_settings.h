@@ -36,7 +36,7 @@ struct AdOverrides {
 };
 
 // Reads `path` into `out`. A missing file keeps the defaults; a broken one logs
-// "ads: FILE: what, where" for each fault and returns false.
+// "content: FILE:LINE: field: what" for each fault and returns false.
 bool LoadAdSettings(const std::string& path, AdSettings& out);
 // The same from text already read; `label` names it in errors.
 bool ParseAdSettings(std::string_view text, std::string_view label, AdSettings& out);

@@ -6,10 +6,16 @@
 
 namespace tf {
 
-UiAssets::UiAssets() { LayoutUiSprites(spriteAtlas_, sprites_); }
+UiAssets::UiAssets() { SetSpriteRecipes(EngineSpriteRecipes()); }
+
+void UiAssets::SetSpriteRecipes(std::vector<SpriteRecipe> recipes) {
+  recipes_ = std::move(recipes);
+  spriteAtlas_.pixels.clear();
+  LayoutUiSprites(spriteAtlas_, recipes_, sprites_);
+}
 
 const UiAtlas& UiAssets::SpriteAtlas() const {
-  if (spriteAtlas_.pixels.empty()) PaintUiSprites(spriteAtlas_);
+  if (spriteAtlas_.pixels.empty()) PaintUiSprites(spriteAtlas_, recipes_);
   return spriteAtlas_;
 }
 

@@ -7,12 +7,15 @@
 
 #include "platform/ui/font.h"
 #include "platform/ui/sprite.h"
+#include "platform/ui/sprite_recipe.h"
 #include "platform/ui/ui_draw_list.h"
 
 namespace tf {
 
-// One per process: sprites are laid out at once and painted on first use of their atlas; the font is loaded once by the app. Asset
-// addresses stay valid for the process, so content may point at them.
+// One per process: sprites are laid out when their recipes are set and painted on first use of
+// their atlas; the font is loaded once by the app. Until the game's sprites are loaded
+// (LoadUiSprites) there are the engine's own. Asset addresses stay valid until the sprites are
+// set again, so content may point at them.
 class UiAssets {
  public:
   static constexpr const char* kFontFile = "fonts/dejavu_sans_bold.ttf";
@@ -25,6 +28,10 @@ class UiAssets {
   bool LoadFont(const std::string& assetRoot);
   const Font& GetFont() const { return font_; }
 
+  // Lays the sprites out anew (their atlas is painted again when next asked for).
+  void SetSpriteRecipes(std::vector<SpriteRecipe> recipes);
+  const std::vector<SpriteRecipe>& SpriteRecipes() const { return recipes_; }
+
   // By name; for loading content, not for per-frame use.
   const Sprite* FindSprite(std::string_view name) const;
   const std::vector<Sprite>& Sprites() const { return sprites_; }
@@ -34,6 +41,7 @@ class UiAssets {
 
  private:
   UiAssets();
+  std::vector<SpriteRecipe> recipes_;
   std::vector<Sprite> sprites_;
   mutable UiAtlas spriteAtlas_;
   Font font_;

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,45 @@ TEST(HeadlessRunner, BrokenInputsExitWithTheirStatus) {
 }
 
 // Without its ads settings the game runs on the built-in ones, and one line names the file.
+TEST(HeadlessRunner, AMissingOrBrokenLookFileStopsTheStartAndIsNamed) {
+  TempDir tmp;
+  const fs::path assets = tmp.path / "assets";
+  fs::copy("tests/fixtures/app", assets, fs::copy_options::recursive);
+  struct Case {
+    const char* file;
+    const char* text;  // null: the file is missing
+    const char* fragment;
+  };
+  const Case cases[] = {
+      {"materials.json", nullptr, "materials.json: cannot read file"},
+      {"materials.json", R"({"materials": [{"name": 3}]})", "materials.json:1: materials[0].name: expected a string"},
+      {"ui_sprites.json", nullptr, "ui_sprites.json: cannot read file"},
+      {"ui_sprites.json", R"({"sprites": [{"name": "a", "size": [0, 4]}]})", "ui_sprites.json:1: sprites[0].size:"},
+      {"figure_clips.json", nullptr, "figure_clips.json: cannot read file"},
+      {"figure_clips.json", R"({"clips": [{"clip": "swim"}]})", "figure_clips.json:1: clips[0].clip: expected one of"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + (c.text ? " broken" : " missing"));
+    const fs::path file = assets / "config" / c.file;
+    const std::string good = [&] {
+      std::ifstream in(file);
+      return std::string(std::istreambuf_iterator<char>(in), {});
+    }();
+    fs::remove(file);
+    if (c.text) std::ofstream(file) << c.text;
+    LogCapture log;
+    AppOptions o;
+    o.headless = true;
+    o.assets = assets.string();
+    o.profile = (tmp.path / "profile").string();
+    o.scene = "Tiny";
+    o.frames = 2;
+    EXPECT_NE(RunHeadless(o, "twofold"), 0);
+    EXPECT_TRUE(log.Contains(c.fragment)) << testing::PrintToString(log.Lines());
+    std::ofstream(file, std::ios::trunc) << good;
+  }
+}
+
 TEST(HeadlessRunner, AMissingOrUnreadableAdsFileIsOneLineNamingIt) {
   TempDir tmp;
   const fs::path assets = tmp.path / "assets";

@@ -8,6 +8,7 @@
 
 #include "platform/audio/audio_library.h"
 #include "platform/audio/sound_synth.h"
+#include "platform/content/config_reader.h"
 #include "platform/core/log.h"
 
 namespace tf {
@@ -23,7 +24,13 @@ std::string SoundsPath() {
 SoundRecipe Recipe(const char* json) {
   SoundRecipe r;
   LogCapture log;
-  EXPECT_TRUE(ReadSoundRecipe(nlohmann::json::parse(json), "test", "clip", r)) << (log.Lines().empty() ? "" : log.Lines()[0]);
+  JsonDocument doc;
+  EXPECT_TRUE(doc.Parse(json, "test"));
+  {
+    ConfigReader reader(doc, "test");
+    EXPECT_TRUE(ReadSoundRecipe(reader, doc.Root(), r));
+  }
+  EXPECT_TRUE(log.Lines().empty()) << log.Lines()[0];
   return r;
 }
 
@@ -127,8 +134,8 @@ TEST_F(ShippedSounds, ReloadKeepsClipAddresses) {
 TEST(AudioLibrary, ClipsAreSynthesizedWhenFirstAskedForAndOnlyThen) {
   // Start-up and silent (headless) runs never ask, so they never pay for synthesis.
   AudioLibrary library;
-  const auto table = nlohmann::json::parse(R"({"clips": {"tone": {"voices": [{"wave": "sine", "freq": 440, "length": 0.05}]}}})");
-  ASSERT_EQ(library.LoadJson(table, "test.json"), 0);
+  const std::string table = R"({"clips": {"tone": {"voices": [{"wave": "sine", "freq": 440, "length": 0.05}]}}})";
+  ASSERT_EQ(library.LoadText(table, "test.json"), 0);
   const AudioClip* tone = library.Find("tone");
   ASSERT_NE(tone, nullptr);
   EXPECT_FALSE(tone->Synthesized());
@@ -140,7 +147,7 @@ TEST(AudioLibrary, ClipsAreSynthesizedWhenFirstAskedForAndOnlyThen) {
   EXPECT_NEAR(tone->Duration(), 0.05 + 0.05, 0.01);  // the gate plus the default release
 
   // Loading again forgets the old samples until the clip is asked for once more.
-  library.LoadJson(table, "test.json");
+  library.LoadText(table, "test.json");
   EXPECT_FALSE(tone->Synthesized());
   EXPECT_EQ(tone->Samples(), first);
 }

@@ -109,20 +109,23 @@ TEST_F(LayerNames, ABadFileIsReportedAndChangesNothing) {
     const char* text;
     const char* expected;
   } cases[] = {
-      {R"({"layers": {"Lava": 32}})", "layer \"Lava\": expected an index from 0 to 31"},
-      {R"({"layers": {"Lava": -1}})", "layer \"Lava\": expected an index from 0 to 31"},
-      {R"({"layers": {"Lava": "8"}})", "layer \"Lava\": expected an index from 0 to 31"},
-      {R"({"layers": {"Default": 3}})", "layer \"Default\" is built in at 0"},
-      {R"({"layers": {"Lava": 20, "Magma": 20}})", "layers \"Lava\" and \"Magma\" share index 20"},
-      {R"({"layers": {"Lava": 2}})", "layers \"IgnoreRaycast\" and \"Lava\" share index 2"},
-      {R"({"layers": {"": 20}})", "a layer name is empty"},
-      {R"({"layers": ["Default"]})", "expected {\"layers\": {name: index, ...}}"},
-      {R"({"layers": {}, "extra": 1})", "unknown key \"extra\""},
+      {R"({"layers": {"Lava": 32}})", "layers.json:1: layers.Lava: expected an index from 0 to 31"},
+      {R"({"layers": {"Lava": -1}})", "layers.json:1: layers.Lava: expected an index from 0 to 31"},
+      {R"({"layers": {"Lava": "8"}})", "layers.json:1: layers.Lava: expected an integer"},
+      {R"({"layers": {"Default": 3}})", "layers.json:1: layers.Default: \"Default\" is built in at 0"},
+      {R"({"layers": {"Lava": 20,
+                      "Magma": 20}})", "layers.json:2: layers.Magma: layers \"Lava\" and \"Magma\" share index 20"},
+      {R"({"layers": {"Lava": 2}})", "layers.json:1: layers.Lava: layers \"IgnoreRaycast\" and \"Lava\" share index 2"},
+      {R"({"layers": {"": 20}})", "layers.json:1: layers.: a layer name is empty"},
+      {R"({"layers": ["Default"]})", "layers.json:1: layers: expected an object of named entries"},
+      {R"({"layers": {}, "extra": 1})", "layers.json:1: extra: unknown field of LayerFile"},
+      {R"({"layer": {"Lava": 20}})", "layers.json:1: layer: unknown field of LayerFile"},
+      {R"({"layers": {"Lava": 20}, )", "layers.json:1:26: malformed JSON"},
   };
   for (const Case& c : cases) {
     LogCapture log;
-    EXPECT_FALSE(ApplyLayerNames(Json::parse(c.text), "layers.json")) << c.text;
-    EXPECT_TRUE(log.Contains(std::string("content: layers.json: ") + c.expected)) << testing::PrintToString(log.Lines());
+    EXPECT_FALSE(ParseLayerNames(c.text, "layers.json")) << c.text;
+    EXPECT_TRUE(log.Contains(std::string("content: ") + c.expected)) << testing::PrintToString(log.Lines());
     EXPECT_EQ(Layers::IndexOf("Enemy"), 11) << c.text;
     EXPECT_EQ(Layers::IndexOf("Lava"), -1) << c.text;
   }

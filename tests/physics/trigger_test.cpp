@@ -368,17 +368,22 @@ TEST(PhysicsConfig, LayerPairsFromTheConfigFile) {
     const char* error;
   };
   const Case cases[] = {
-      {R"({"ignoreCollisions": [["Bullet", "Nowhere"]]})", "ignoreCollisions[0]: unknown layer \"Nowhere\""},
-      {R"({"ignoreCollisions": [["Bullet"]]})", "ignoreCollisions[0]: expected two layer names"},
-      {R"({"ignore": []})", "expected {\"ignoreCollisions\""},
-      {R"({"ignoreCollisions": [], "extra": 1})", "unknown key \"extra\""},
+      {R"({"ignoreCollisions": [["Bullet", "Nowhere"]]})", "physics.json:1: ignoreCollisions[0]: unknown layer \"Nowhere\""},
+      {R"({"ignoreCollisions": [
+             ["Bullet", "Enemy"],
+             ["Bullet"]]})", "physics.json:3: ignoreCollisions[1]: expected two layer names"},
+      {R"({"ignoreCollisions": [["Bullet", 3]]})", "physics.json:1: ignoreCollisions[0][1]: expected a string"},
+      {R"({"ignore": []})", "physics.json:1: ignore: unknown field of PhysicsFile"},
+      {R"({"ignore": []})", "physics.json:1: expected {\"ignoreCollisions\""},
+      {R"({"ignoreCollisions": [],
+           "extra": 1})", "physics.json:2: extra: unknown field of PhysicsFile"},
   };
   for (const Case& c : cases) {
     LogCapture log;
     PhysicsWorld w;
     w.SetLayerCollision(enemy, enemy, false);
-    EXPECT_FALSE(ApplyPhysicsConfig(w, nlohmann::json::parse(c.text), "physics.json")) << c.text;
-    EXPECT_TRUE(log.Contains(std::string("physics: physics.json: ") + c.error)) << testing::PrintToString(log.Lines());
+    EXPECT_FALSE(ParsePhysicsConfig(w, c.text, "physics.json")) << c.text;
+    EXPECT_TRUE(log.Contains(std::string("content: ") + c.error)) << testing::PrintToString(log.Lines());
     EXPECT_FALSE(w.GetLayerCollision(enemy, enemy)) << "a broken file changes nothing";
   }
   // No file: every pair collides.

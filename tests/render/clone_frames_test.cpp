@@ -64,11 +64,11 @@ struct FigureRoad {
     a->states[1].onEnter = {e};
     auto* body = s.world.AddComponent<FigureRenderer>(*tmpl);
     body->kind = FigureKind::Enemy;
-    body->material.asset = &s.Mat(builtin::kEnemyRed);
+    body->material.asset = &s.Mat("enemy_red");
     SceneObject* hat = s.world.CreateObject("hatOfTheEnemyCharacter", tmpl);
     auto* mesh = s.world.AddComponent<MeshRenderer>(*hat);
     mesh->mesh.asset = &s.MeshNamed(builtin::kCone);
-    mesh->material.asset = &s.Mat(builtin::kGold);
+    mesh->material.asset = &s.Mat("gold");
     alive.reserve(64);
   }
 

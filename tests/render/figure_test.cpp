@@ -42,7 +42,7 @@ struct AnimatedFigure {
     animator->Rebuild();
     figure = s.world.AddComponent<FigureRenderer>(*o);
     figure->kind = kind;
-    figure->material.asset = &s.Mat(builtin::kSquadBlue);
+    figure->material.asset = &s.Mat("squad_blue");
   }
 
   // Fires `trigger` (if any) and runs frames until the new state has reached normalised time `t`.
@@ -125,7 +125,7 @@ TEST(FigurePoses, ArmedStickmenHoldTheGunAheadAndDrawItWithTheGunMaterial) {
   EXPECT_GT(At(*a.figure, FigurePart::Held).y, 0.6f);
   const RenderFrame& f = a.s.Build();
   EXPECT_EQ(f.stats.instances, kFigurePartCount);
-  const Material& gun = a.s.Mat(builtin::kGunDark);
+  const Material& gun = a.s.Mat("gun_dark");
   int gunInstances = 0;
   for (const DrawBatch& b : f.batches)
     if (b.material == &gun) {
@@ -146,7 +146,7 @@ TEST(FigurePoses, TintedEnemiesShareTheirDrawsAndKeepTheirOwnColours) {
     auto* f = s.world.AddComponent<FigureRenderer>(*o);
     f->kind = FigureKind::Enemy;
     f->hasGun = false;
-    f->material.asset = &s.Mat(builtin::kEnemyRed);
+    f->material.asset = &s.Mat("enemy_red");
     enemies.push_back(f);
   }
   const Color hurt{0.6f, 0.3f, 0.3f, 1};
@@ -162,7 +162,7 @@ TEST(FigurePoses, TintedEnemiesShareTheirDrawsAndKeepTheirOwnColours) {
 TEST(FigurePoses, WithoutAnAnimatorTheStillPoseIsHeld) {
   RenderScene s;
   auto* f = s.world.AddComponent<FigureRenderer>(*s.world.CreateObject("display"));
-  f->material.asset = &s.Mat(builtin::kSquadBlue);
+  f->material.asset = &s.Mat("squad_blue");
   f->SetStillPose(FigureClip::Victory, 0.25f);
   f->UpdatePose();
   EXPECT_EQ(f->Clip(), FigureClip::Victory);
@@ -186,6 +186,27 @@ TEST(FigurePoses, AnUnknownStateIsReportedOnceAndStandsIdle) {
   EXPECT_TRUE(log.Contains("render: no figure pose for animator state \"Cartwheel\", stickman"));
 }
 
+TEST(FigurePoses, StatesPastTheFirstSixteenAreMatchedByNameWhenEntered) {
+  AnimatedFigure a;  // nine states; eight more make "Dance" the eighteenth and "Jumping" the seventeenth
+  for (const char* name : {"Wait1", "Wait2", "Wait3", "Wait4", "Wait5", "Wait6", "Wait7", "Jumping", "Dance"})
+    a.animator->states.push_back({name, 1.0f, true, 1.0f});
+  for (const char* to : {"Jumping", "Dance"}) {
+    AnimatorTransition t;
+    t.fromAnyState = true;
+    t.to = to;
+    t.trigger = to;
+    a.animator->transitions.push_back(t);
+  }
+  a.animator->Rebuild();
+  ASSERT_EQ(a.animator->StateId("Jumping"), 16);
+  a.Play("Jumping", 0.3f);
+  EXPECT_EQ(a.figure->Clip(), FigureClip::Jump);
+  a.Play("Dance", 0.3f);
+  EXPECT_EQ(a.figure->Clip(), FigureClip::Victory);
+  a.Play("running", 0.3f);  // and back to one of the first sixteen
+  EXPECT_EQ(a.figure->Clip(), FigureClip::Run);
+}
+
 TEST(FigurePoses, StateNamesMatchWhateverTheirCaseAndSeparators) {
   const struct {
     const char* name;
@@ -200,10 +221,11 @@ TEST(FigurePoses, StateNamesMatchWhateverTheirCaseAndSeparators) {
       {"", false, FigureClip::Idle},              {"swim", false, FigureClip::Idle},
       {"a state name far longer than any pose name could be", false, FigureClip::Idle},
   };
+  RenderScene s;  // the game's clips and the state names they answer to
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     FigureClip clip = FigureClip::Idle;
-    EXPECT_EQ(FigureClipFromStateName(c.name, clip), c.known);
+    EXPECT_EQ(s.assets.Clips().FromStateName(c.name, clip), c.known);
     if (c.known) {
       EXPECT_EQ(clip, c.clip);
     }

@@ -21,7 +21,7 @@ Vec3 InstancePosition(const RenderFrame& f, std::uint32_t i) { return Vec3(f.ins
 TEST(FrameBatching, RenderersOfTwoMeshesAndTwoMaterialsMakeFourBatches) {
   RenderScene s;
   const char* meshes[] = {builtin::kBox, builtin::kHexPrism};
-  const char* materials[] = {builtin::kHexBlock, builtin::kSquadBlue};
+  const char* materials[] = {"hex_block", "squad_blue"};
   constexpr int kCount = 14;
   for (int i = 0; i < kCount; ++i)
     s.AddMesh("r" + std::to_string(i), meshes[i % 2], materials[(i / 2) % 2], {static_cast<float>(i % 7) - 3, 0, i * 0.5f});
@@ -56,11 +56,11 @@ TEST(FrameBatching, RenderersOfTwoMeshesAndTwoMaterialsMakeFourBatches) {
 TEST(FrameBatching, TransparentBatchesComeLastAndDrawFarToNear) {
   RenderScene s;
   s.AddMesh("wall", builtin::kBox, builtin::kWhite, {0, 0, 5});
-  Material glass = s.Mat(builtin::kGlass);
+  Material glass = s.Mat("glass");
   Material& tinted = s.assets.AddMaterial("tinted_glass", glass);
-  s.AddMesh("pane near", builtin::kBox, builtin::kGlass, {0, 0, 2});
-  s.AddMesh("pane far", builtin::kBox, builtin::kGlass, {0, 0, 30});
-  s.AddMesh("pane mid", builtin::kBox, builtin::kGlass, {0, 0, 12});
+  s.AddMesh("pane near", builtin::kBox, "glass", {0, 0, 2});
+  s.AddMesh("pane far", builtin::kBox, "glass", {0, 0, 30});
+  s.AddMesh("pane mid", builtin::kBox, "glass", {0, 0, 12});
   s.AddMesh("bubble", builtin::kSphere, "tinted_glass", {0, 0, 40});
   (void)tinted;
 
@@ -106,8 +106,8 @@ TEST(FrameBatching, OnlyEnabledRenderersOnActiveObjectsInsideTheViewAreDrawn) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     RenderScene s;
-    MeshRenderer& keep = s.AddMesh("keep", builtin::kSphere, builtin::kGold, {-1, 0, 3});
-    MeshRenderer& r = s.AddMesh("subject", builtin::kBox, builtin::kHexBlock, {1, 0, 3});
+    MeshRenderer& keep = s.AddMesh("keep", builtin::kSphere, "gold", {-1, 0, 3});
+    MeshRenderer& r = s.AddMesh("subject", builtin::kBox, "hex_block", {1, 0, 3});
     c.change(s, r);
     const RenderFrame& f = s.Build();
     EXPECT_EQ(f.stats.instances, c.drawn ? 2 : 1);
@@ -150,10 +150,10 @@ TEST(FrameBatching, InstallingLatePicksUpRenderersAlreadyEnabled) {
 
 TEST(FrameBatching, ShadowsOverlayAndParticlesAreCountedAsTheirOwnDraws) {
   RenderScene s;
-  MeshRenderer& chest = s.AddMesh("chest", builtin::kRoundedBox, builtin::kChestWood, {2, 0.5f, 6});
+  MeshRenderer& chest = s.AddMesh("chest", builtin::kRoundedBox, "chest_wood", {2, 0.5f, 6});
   chest.blobShadow = true;
   chest.GetTransform().SetLocalScale({1.2f, 1, 0.8f});
-  s.AddMesh("road", builtin::kPlane, builtin::kRoad);
+  s.AddMesh("road", builtin::kPlane, "road");
   UiDrawList ui;
   ui.quads.resize(7);
   ParticleDrawList particles;
@@ -210,7 +210,7 @@ TEST(RendererBounds, ABoundsCentreOffThePivotIsWhereTheMeshIs) {
   RenderScene s;
   SceneObject* prop = s.world.CreateObject("gun block");
   prop->transform.SetPosition({5, 0, 0});
-  MeshRenderer& gun = s.AddMesh("gun", builtin::kBox, builtin::kGunDark, Vec3(0), prop);
+  MeshRenderer& gun = s.AddMesh("gun", builtin::kBox, "gun_dark", Vec3(0), prop);
   gun.GetTransform().SetLocalPosition({0, 1, 2});
   Renderer* first = prop->GetComponentInChildren<Renderer>();
   ASSERT_EQ(first, &gun);

@@ -14,10 +14,10 @@ const Color kTint{0.2f, 0.9f, 0.3f, 1};
 
 TEST(Materials, PrivateCopyChangesOneRendererAndSharedWritesReachTheRest) {
   RenderScene s;
-  Material& red = s.Mat(builtin::kEnemyRed);
+  Material& red = s.Mat("enemy_red");
   const Color original = red.color;
-  MeshRenderer& a = s.AddMesh("a", builtin::kBox, builtin::kEnemyRed);
-  MeshRenderer& b = s.AddMesh("b", builtin::kBox, builtin::kEnemyRed);
+  MeshRenderer& a = s.AddMesh("a", builtin::kBox, "enemy_red");
+  MeshRenderer& b = s.AddMesh("b", builtin::kBox, "enemy_red");
 
   Material& own = a.GetMaterial();
   own.color = kTint;
@@ -36,9 +36,9 @@ TEST(Materials, PrivateCopyChangesOneRendererAndSharedWritesReachTheRest) {
 TEST(Materials, SwappingTheSharedMaterialDropsTheOldCopyAndTheNextCopyComesFromTheNewOne) {
   // An enemy is tinted while alive, then shows the death material and is tinted again.
   RenderScene s;
-  Material& dead = s.Mat(builtin::kEnemyDead);
+  Material& dead = s.Mat("enemy_dead");
   const Color deadColor = dead.color;
-  MeshRenderer& enemy = s.AddMesh("enemy", builtin::kCapsule, builtin::kEnemyRed);
+  MeshRenderer& enemy = s.AddMesh("enemy", builtin::kCapsule, "enemy_red");
   enemy.GetMaterial().color = kTint;
 
   enemy.SetSharedMaterial(&dead);
@@ -50,14 +50,14 @@ TEST(Materials, SwappingTheSharedMaterialDropsTheOldCopyAndTheNextCopyComesFromT
   EXPECT_EQ(dead.color, deadColor);
 
   // Content may also set the field directly; the stale copy is not drawn.
-  enemy.material.asset = &s.Mat(builtin::kEnemyRed);
-  EXPECT_EQ(enemy.DrawnMaterial(), &s.Mat(builtin::kEnemyRed));
+  enemy.material.asset = &s.Mat("enemy_red");
+  EXPECT_EQ(enemy.DrawnMaterial(), &s.Mat("enemy_red"));
 }
 
 TEST(Materials, SharedTilingWrittenByTwoRoadPiecesShowsTheLastOnBoth) {
   RenderScene s;
-  MeshRenderer& near = s.AddMesh("road0", builtin::kPlane, builtin::kRoad);
-  MeshRenderer& far = s.AddMesh("road1", builtin::kPlane, builtin::kRoad, {0, 0, 20});
+  MeshRenderer& near = s.AddMesh("road0", builtin::kPlane, "road");
+  MeshRenderer& far = s.AddMesh("road1", builtin::kPlane, "road", {0, 0, 20});
   near.SharedMaterial()->textureScale = {1, 10};
   far.SharedMaterial()->textureScale = {1, 4};
   const RenderFrame& f = s.Build();
@@ -69,9 +69,9 @@ TEST(Materials, SharedTilingWrittenByTwoRoadPiecesShowsTheLastOnBoth) {
 
 TEST(Materials, ColourOnlyCopiesShareTheSharedDrawWhileOtherChangesGetTheirOwn) {
   RenderScene s;
-  MeshRenderer& plain = s.AddMesh("plain", builtin::kCapsule, builtin::kEnemyRed, {-1, 0, 0});
-  MeshRenderer& tinted = s.AddMesh("tinted", builtin::kCapsule, builtin::kEnemyRed, {0, 0, 0});
-  MeshRenderer& shifted = s.AddMesh("shifted", builtin::kCapsule, builtin::kEnemyRed, {1, 0, 0});
+  MeshRenderer& plain = s.AddMesh("plain", builtin::kCapsule, "enemy_red", {-1, 0, 0});
+  MeshRenderer& tinted = s.AddMesh("tinted", builtin::kCapsule, "enemy_red", {0, 0, 0});
+  MeshRenderer& shifted = s.AddMesh("shifted", builtin::kCapsule, "enemy_red", {1, 0, 0});
   tinted.GetMaterial().color = kTint;
   shifted.GetMaterial().lit = false;
 
@@ -113,7 +113,7 @@ TEST(Materials, MissingMeshOrMaterialIsReportedOnceAndNotDrawn) {
 
 TEST(Materials, ACopyLeftByARemovedRendererStartsItsNextOwnerFromThatOwnersSharedMaterial) {
   RenderScene s;
-  MeshRenderer& gone = s.AddMesh("gone", builtin::kBox, builtin::kEnemyRed);
+  MeshRenderer& gone = s.AddMesh("gone", builtin::kBox, "enemy_red");
   Material& used = gone.GetMaterial();
   used.color = kTint;
   used.pattern = MaterialPattern::Stripes;
@@ -123,8 +123,8 @@ TEST(Materials, ACopyLeftByARemovedRendererStartsItsNextOwnerFromThatOwnersShare
   s.world.Destroy(&gone.Owner());
   s.world.Frame(1.0f / 60);
 
-  const Material& gold = s.Mat(builtin::kGold);
-  MeshRenderer& next = s.AddMesh("next", builtin::kBox, builtin::kGold);
+  const Material& gold = s.Mat("gold");
+  MeshRenderer& next = s.AddMesh("next", builtin::kBox, "gold");
   EXPECT_FALSE(next.HasOwnMaterial()) << "a new renderer draws its shared material until it asks for a copy";
   EXPECT_EQ(next.DrawnMaterial(), &gold);
   Material& own = next.GetMaterial();
@@ -145,12 +145,12 @@ TEST(Materials, ClonesCarryTheRendererFieldsAndTintOnlyThemselves) {
   auto* body = s.world.AddComponent<FigureRenderer>(*enemy);
   body->kind = FigureKind::Enemy;
   body->hasGun = false;
-  body->material.asset = &s.Mat(builtin::kEnemyRed);
+  body->material.asset = &s.Mat("enemy_red");
   body->SetStillPose(FigureClip::Victory, 0.3f);
   SceneObject* head = s.world.CreateObject("head", enemy);
   auto* hat = s.world.AddComponent<MeshRenderer>(*head);
   hat->mesh.asset = &s.MeshNamed(builtin::kCone);
-  hat->material.asset = &s.Mat(builtin::kGold);
+  hat->material.asset = &s.Mat("gold");
   hat->blobShadow = true;
 
   SceneObject* clone = s.world.Clone(*enemy);
@@ -162,12 +162,12 @@ TEST(Materials, ClonesCarryTheRendererFieldsAndTintOnlyThemselves) {
   EXPECT_FALSE(cb->hasGun);
   EXPECT_EQ(cb->stillPose, FigureClip::Victory);
   EXPECT_FLOAT_EQ(cb->stillTime, 0.3f);
-  EXPECT_EQ(cb->SharedMaterial(), &s.Mat(builtin::kEnemyRed));
+  EXPECT_EQ(cb->SharedMaterial(), &s.Mat("enemy_red"));
   EXPECT_EQ(ch->mesh.Get(), &s.MeshNamed(builtin::kCone));
   EXPECT_TRUE(ch->blobShadow);
   cb->GetMaterial().color = kTint;
-  EXPECT_EQ(body->DrawnMaterial(), &s.Mat(builtin::kEnemyRed));
-  EXPECT_NE(s.Mat(builtin::kEnemyRed).color, kTint);
+  EXPECT_EQ(body->DrawnMaterial(), &s.Mat("enemy_red"));
+  EXPECT_NE(s.Mat("enemy_red").color, kTint);
   EXPECT_EQ(s.render.RendererCount(), 2u) << "templates are never drawn, clones are";
 }
 

@@ -9,6 +9,7 @@
 #include "platform/render/builtin_assets.h"
 #include "platform/render/mesh.h"
 #include "platform/render/render_assets.h"
+#include "tests/fixtures/demo/game_look.h"
 
 namespace tf {
 namespace {
@@ -78,17 +79,17 @@ TEST(BuiltinMeshes, EveryShapeIsRegisteredUnitSizedClosedAndWoundOutward) {
 
 TEST(RenderAssetsRegistry, DuplicatesAndMissingNamesAreReportedWithUsableFallbacks) {
   RenderAssets assets;
-  assets.RegisterBuiltins();
+  ASSERT_TRUE(demo::LoadGameLook(assets));
   const std::size_t meshes = assets.MeshCount(), materials = assets.MaterialCount();
   assets.RegisterBuiltins();  // a second registration changes nothing
   EXPECT_EQ(assets.MeshCount(), meshes);
   EXPECT_EQ(assets.MaterialCount(), materials);
 
   LogCapture log;
-  Material& first = *assets.FindMaterial(builtin::kGold);
+  Material& first = *assets.FindMaterial("gold");
   Material other;
   other.color = {0, 0, 1, 1};
-  EXPECT_EQ(&assets.AddMaterial(builtin::kGold, other), &first);
+  EXPECT_EQ(&assets.AddMaterial("gold", other), &first);
   EXPECT_NE(first.color, other.color);
   EXPECT_TRUE(log.Contains("render: material \"gold\" registered twice"));
 
@@ -100,7 +101,7 @@ TEST(RenderAssetsRegistry, DuplicatesAndMissingNamesAreReportedWithUsableFallbac
 
 TEST(RenderAssetsRegistry, ForEachListsEveryMeshAndMaterialByKind) {
   RenderAssets assets;
-  assets.RegisterBuiltins();
+  ASSERT_TRUE(demo::LoadGameLook(assets));
   int meshes = 0, materials = 0;
   bool sawRoad = false;
   assets.ForEach([&](std::string_view kind, const std::string& name, const void* asset) {
@@ -111,7 +112,7 @@ TEST(RenderAssetsRegistry, ForEachListsEveryMeshAndMaterialByKind) {
       ASSERT_EQ(kind, Material::kAssetKind);
       ++materials;
       EXPECT_EQ(asset, assets.FindMaterial(name));
-      sawRoad = sawRoad || name == builtin::kRoad;
+      sawRoad = sawRoad || name == "road";
     }
   });
   EXPECT_EQ(meshes, static_cast<int>(assets.MeshCount()));

@@ -11,6 +11,7 @@
 #include "platform/render/render_assets.h"
 #include "platform/render/render_system.h"
 #include "tests/fixtures/demo/peak_scene.h"
+#include "tests/fixtures/demo/game_look.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ int main(int argc, char** argv) {
   window->FramebufferSize(w, h);
 
   tf::RenderAssets assets;
-  assets.RegisterBuiltins();
+  tf::demo::LoadGameLook(assets);
   tf::World world;
   tf::demo::PeakScene scene;
   tf::demo::BuildPeakScene(world, assets, scene, w, h);

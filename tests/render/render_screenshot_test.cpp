@@ -11,6 +11,7 @@
 #include "platform/render/render_assets.h"
 #include "platform/render/render_system.h"
 #include "tests/fixtures/demo/demo_scene.h"
+#include "tests/fixtures/demo/game_look.h"
 
 #include "tests/support/screenshot_image.h"
 
@@ -38,7 +39,7 @@ TEST(RenderScreenshot, DemoSceneHasItsSkyPanelSpriteFiguresAndLitFaces) {
   ASSERT_GT(w, 0);
 
   RenderAssets assets;
-  assets.RegisterBuiltins();
+  demo::LoadGameLook(assets);
   World world;
   demo::DemoScene demo;
   demo::BuildDemoScene(world, assets, demo, w, h);

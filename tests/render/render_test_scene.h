@@ -8,6 +8,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/render_assets.h"
 #include "platform/render/render_system.h"
+#include "tests/fixtures/demo/game_look.h"
 
 namespace tf::test {
 
@@ -21,7 +22,7 @@ struct RenderScene {
   RenderScene() : render(Init(assets, world)) {}
 
   static RenderSystem& Init(RenderAssets& a, World& w) {
-    a.RegisterBuiltins();
+    demo::LoadGameLook(a);
     return RenderSystem::Install(w, a);
   }
 

@@ -85,7 +85,7 @@ TEST(WorldSight, OnlyOpaqueRenderersBetweenTheCameraAndThePointHideIt) {
   };
   for (const Case& c : cases) EXPECT_EQ(s.Sight().Occluded(c.point), c.hidden) << c.what;
 
-  wall.material.asset = s.assets.FindMaterial(builtin::kGlass);
+  wall.material.asset = s.assets.FindMaterial("glass");
   EXPECT_FALSE(s.Sight().Occluded({0, 1, 20})) << "one sees through glass";
   wall.material.asset = s.assets.FindMaterial(builtin::kWhite);
   wall.SetEnabled(false);

@@ -47,28 +47,29 @@ TEST(AdSettings, AFileSetsEveryValueAndKeepsTheRestAtTheirDefaults) {
 
 TEST(AdSettings, BadValuesAreReportedWithTheirPlaceAndChangeNothing) {
   const std::pair<const char*, const char*> cases[] = {
-      {R"({"fillRate": 1.5})", "\"fillRate\""},
-      {R"({"loadDelay": -1})", "\"loadDelay\""},
-      {R"({"adLength": "long"})", "\"adLength\""},
-      {R"({"interstitialPace": 0})", "\"interstitialPace\""},
-      {R"({"interstitialPace": 2.5})", "\"interstitialPace\""},
-      {R"({"units": {"banner": "12345"}})", "\"units\".\"banner\""},
-      {R"({"units": {"video": "a-1111111111111111/2222222222"}})", "\"units\".\"video\""},
-      {R"({"adapters": [{"name": "A"}]})", "\"adapters\"[0]"},
-      {R"({"adapters": [{"name": "A", "ready": 1}]})", "\"adapters\"[0]"},
-      {R"({"fillrate": 0.5})", "\"fillrate\""},
-      {R"([1, 2])", "expected a JSON object"},
-      {R"({"fillRate": )", "expected a JSON object"},
+      {R"({"fillRate": 1.5})", "ads.json:1: fillRate: expected a number from 0 to 1"},
+      {R"({"loadDelay": -1})", "ads.json:1: loadDelay: expected a number from 0 to 600"},
+      {R"({"adLength": "long"})", "ads.json:1: adLength: expected a number"},
+      {R"({"interstitialPace": 0})", "ads.json:1: interstitialPace: expected a whole number"},
+      {R"({"interstitialPace": 2.5})", "ads.json:1: interstitialPace: expected an integer"},
+      {R"({"units": {"banner": "12345"}})", "ads.json:1: units.banner: expected a unit id"},
+      {R"({"units": {"video": "a-1111111111111111/2222222222"}})", "ads.json:1: units.video: unknown field"},
+      {R"({"adapters": [{"name": "A"}]})", "ads.json:1: adapters[0]: an adapter needs \"ready\""},
+      {R"({"adapters": [{"name": "A", "ready": 1}]})", "ads.json:1: adapters[0].ready: expected true or false"},
+      {R"({"adapters": [{"name": "", "ready": true}]})", "ads.json:1: adapters[0]: an adapter needs a \"name\""},
+      {R"({"loadDelay": 1,
+          "fillrate": 0.5})", "ads.json:2: fillrate: unknown field"},
+      {R"([1, 2])", "ads.json:1: expected AdsFile as an object"},
+      {R"({"fillRate": )", "ads.json:1:14: malformed JSON"},
   };
-  for (const auto& [text, where] : cases) {
+  for (const auto& [text, line] : cases) {
     AdSettings s;
     s.fillRate = 0.25f;
     LogCapture log;
     EXPECT_FALSE(ParseAdSettings(text, "ads.json", s)) << text;
     EXPECT_FLOAT_EQ(s.fillRate, 0.25f) << text;
     ASSERT_EQ(log.Lines().size(), 1u) << text;
-    EXPECT_EQ(log.Lines()[0].rfind("ads: ads.json: ", 0), 0u) << log.Lines()[0];
-    EXPECT_TRUE(log.Contains(where)) << text << " -> " << log.Lines()[0];
+    EXPECT_EQ(log.Lines()[0].rfind(std::string("content: ") + line, 0), 0u) << log.Lines()[0];
   }
 }
 

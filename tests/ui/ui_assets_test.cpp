@@ -19,22 +19,23 @@ float AlphaAt(const UiAtlas& atlas, const Sprite& s, float fx, float fy) {
 }
 
 TEST(UiAssets, SpritesArePlacedAtOnceAndPaintedWhenTheirAtlasIsFirstAskedFor) {
+  const UiAssets& assets = test::GameSprites();
   UiAtlas atlas;
   std::vector<Sprite> laidOut;
-  LayoutUiSprites(atlas, laidOut);
+  LayoutUiSprites(atlas, assets.SpriteRecipes(), laidOut);
   EXPECT_TRUE(atlas.pixels.empty());  // a run that never draws never paints
-  ASSERT_EQ(laidOut.size(), UiAssets::Shared().Sprites().size());
+  ASSERT_EQ(laidOut.size(), assets.Sprites().size());
   for (std::size_t i = 0; i < laidOut.size(); ++i) {
-    EXPECT_EQ(laidOut[i].name, UiAssets::Shared().Sprites()[i].name);
-    EXPECT_EQ(laidOut[i].uvMin, UiAssets::Shared().Sprites()[i].uvMin);
+    EXPECT_EQ(laidOut[i].name, assets.Sprites()[i].name);
+    EXPECT_EQ(laidOut[i].uvMin, assets.Sprites()[i].uvMin);
   }
-  PaintUiSprites(atlas);
-  EXPECT_EQ(atlas.pixels, UiAssets::Shared().SpriteAtlas().pixels);
+  PaintUiSprites(atlas, assets.SpriteRecipes());
+  EXPECT_EQ(atlas.pixels, assets.SpriteAtlas().pixels);
   EXPECT_GT(AlphaAt(atlas, laidOut[0], 0.5f, 0.5f), 0.9f);
 }
 
 TEST(UiAssets, SpritesArePaintedIntoSeparatePlacesOfOneAtlas) {
-  const UiAssets& assets = UiAssets::Shared();
+  const UiAssets& assets = test::GameSprites();
   const UiAtlas& atlas = assets.SpriteAtlas();
   EXPECT_EQ(atlas.channels, 4);
   EXPECT_GT(atlas.version, 0u);
@@ -82,6 +83,7 @@ TEST(UiAssets, SpritesArePaintedIntoSeparatePlacesOfOneAtlas) {
 }
 
 TEST(UiAssets, ListsEverySpriteForTheContentLoader) {
+  test::GameSprites();
   std::set<std::string> seen;
   ForEachUiAsset([&](std::string_view kind, std::string_view name, const void* asset) {
     EXPECT_EQ(kind, "sprite");

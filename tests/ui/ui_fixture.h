@@ -13,6 +13,7 @@
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_assets.h"
+#include "platform/ui/ui_sprites.h"
 #include "platform/ui/ui_system.h"
 
 namespace tf::test {
@@ -29,6 +30,13 @@ inline const Font& UiFont() {
   static const bool loaded = UiAssets::Shared().LoadFont(AssetRoot());
   (void)loaded;
   return UiAssets::Shared().GetFont();
+}
+
+// The game's sprites (config/ui_sprites.json), loaded once per test program.
+inline const UiAssets& GameSprites() {
+  static const bool loaded = LoadUiSprites(UiAssets::Shared(), AssetRoot() + "/config/ui_sprites.json");
+  (void)loaded;
+  return UiAssets::Shared();
 }
 
 struct UiFixture {

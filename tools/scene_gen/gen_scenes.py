@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the game's scene and template files (MainScene, Shop and the templates they place).
+"""Writes the game's scene and template files (MainScene, Shop and the templates they place) and
+the interface's sprites and the figures' clips (config/ui_sprites.json, config/figure_clips.json).
 
 Usage: gen_scenes.py [--assets DIR] [--check]
   --assets DIR  the assets folder to write into (default: the repository's assets/)
@@ -9,25 +10,38 @@ Usage: gen_scenes.py [--assets DIR] [--check]
 import argparse
 import json
 import os
+import re
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.dont_write_bytecode = True  # keep the source folder free of caches
 
+from figure_clips import figure_clips  # noqa: E402
 from main_scene import main_scene  # noqa: E402
 from shop_scene import shop_scene  # noqa: E402
 from templates import template_files  # noqa: E402
+from ui_sprites import ui_sprites  # noqa: E402
 
 
 def render(doc):
     return json.dumps(doc, indent=1, ensure_ascii=False) + "\n"
 
 
+def render_compact(doc):
+    """As render, with each list of plain numbers (a key) on one line: a file of numbers reads
+    better short."""
+    text = json.dumps(doc, indent=1, ensure_ascii=False)
+    return re.sub(r"\[\s*(-?[\d.e-]+(?:,\s*-?[\d.e-]+)*)\s*\]",
+                  lambda m: "[" + ", ".join(x.strip() for x in m.group(1).split(",")) + "]", text) + "\n"
+
+
 def outputs():
     files = {
         os.path.join("scenes", "MainScene.json"): render(main_scene()),
         os.path.join("scenes", "Shop.json"): render(shop_scene()),
+        os.path.join("config", "ui_sprites.json"): render(ui_sprites()),
+        os.path.join("config", "figure_clips.json"): render_compact(figure_clips()),
     }
     for name, doc in template_files().items():
         files[os.path.join("templates", name + ".json")] = render(doc)
