@@ -24,11 +24,6 @@ std::string_view FileName(std::string_view path) {
 
 }  // namespace
 
-AudioLibrary& AudioLibrary::Shared() {
-  static AudioLibrary library;
-  return library;
-}
-
 int AudioLibrary::LoadFile(const std::string& path) {
   const std::string_view source = FileName(path);
   std::ifstream in(path);
@@ -84,8 +79,8 @@ void AudioLibrary::ForEach(const std::function<void(const AudioClip&)>& fn) cons
   for (const auto& c : clips_) fn(*c);
 }
 
-void ForEachAudioAsset(const std::function<void(std::string_view, const std::string&, const void*)>& fn) {
-  AudioLibrary::Shared().ForEach([&](const AudioClip& c) { fn(AudioClip::kAssetKind, c.name, &c); });
+void ForEachAudioAsset(const AudioLibrary& library, const std::function<void(std::string_view, const std::string&, const void*)>& fn) {
+  library.ForEach([&](const AudioClip& c) { fn(AudioClip::kAssetKind, c.name, &c); });
 }
 
 }  // namespace tf

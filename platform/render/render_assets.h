@@ -1,4 +1,4 @@
-// Named meshes and materials that renderers and content refer to; owns them for the process.
+// Named meshes and materials that renderers and content refer to; the engine owns one for its world.
 #pragma once
 #include <functional>
 #include <memory>
@@ -16,9 +16,6 @@ class RenderAssets {
   RenderAssets() = default;
   RenderAssets(const RenderAssets&) = delete;
   RenderAssets& operator=(const RenderAssets&) = delete;
-
-  // The process-wide registry, with the built-in meshes and materials registered on first use.
-  static RenderAssets& Shared();
 
   // Adds the built-in meshes (builtin_assets.h) and the named palette. Safe to call again.
   void RegisterBuiltins();
@@ -47,7 +44,7 @@ class RenderAssets {
   std::vector<std::unique_ptr<Material>> materials_;
 };
 
-// Every asset of the shared registry, for the content loader's asset table.
-void ForEachRenderAsset(const RenderAssets::AssetVisitor& fn);
+// Every asset of `assets`, for the content loader's asset table.
+void ForEachRenderAsset(const RenderAssets& assets, const RenderAssets::AssetVisitor& fn);
 
 }  // namespace tf

@@ -76,20 +76,18 @@ TEST(SoundRecipe, BrokenFilesAreReportedInOneLine) {
   }
 }
 
-TEST(SoundRecipe, SharedClipsAreOfferedToContentByKindAndName) {
-  AudioLibrary& shared = AudioLibrary::Shared();
-  shared.Clear();
+TEST(SoundRecipe, LibraryClipsAreOfferedToContentByKindAndName) {
+  AudioLibrary library;
   LogCapture log;
-  shared.LoadJson(nlohmann::json::parse(R"({"clips": {"a": {"voices": [{"wave": "noise"}]}, "b": {"voices": []}}})"), "t.json");
+  library.LoadJson(nlohmann::json::parse(R"({"clips": {"a": {"voices": [{"wave": "noise"}]}, "b": {"voices": []}}})"), "t.json");
   EXPECT_EQ(log.Lines().size(), 1u);  // "b" is rejected, yet still offered so scenes naming it load
   std::vector<std::pair<std::string, const void*>> seen;
-  ForEachAudioAsset([&](std::string_view kind, const std::string& name, const void* asset) {
+  ForEachAudioAsset(library, [&](std::string_view kind, const std::string& name, const void* asset) {
     EXPECT_EQ(kind, "clip");
     seen.emplace_back(name, asset);
   });
-  const std::vector<std::pair<std::string, const void*>> expected = {{"a", shared.Find("a")}, {"b", shared.Find("b")}};
+  const std::vector<std::pair<std::string, const void*>> expected = {{"a", library.Find("a")}, {"b", library.Find("b")}};
   EXPECT_EQ(seen, expected);
-  shared.Clear();
 }
 
 }  // namespace

@@ -23,18 +23,19 @@ TEST(UiAssets, SpritesArePlacedAtOnceAndPaintedWhenTheirAtlasIsFirstAskedFor) {
   std::vector<Sprite> laidOut;
   LayoutUiSprites(atlas, laidOut);
   EXPECT_TRUE(atlas.pixels.empty());  // a run that never draws never paints
-  ASSERT_EQ(laidOut.size(), UiAssets::Shared().Sprites().size());
+  const UiAssets assets;
+  ASSERT_EQ(laidOut.size(), assets.Sprites().size());
   for (std::size_t i = 0; i < laidOut.size(); ++i) {
-    EXPECT_EQ(laidOut[i].name, UiAssets::Shared().Sprites()[i].name);
-    EXPECT_EQ(laidOut[i].uvMin, UiAssets::Shared().Sprites()[i].uvMin);
+    EXPECT_EQ(laidOut[i].name, assets.Sprites()[i].name);
+    EXPECT_EQ(laidOut[i].uvMin, assets.Sprites()[i].uvMin);
   }
   PaintUiSprites(atlas);
-  EXPECT_EQ(atlas.pixels, UiAssets::Shared().SpriteAtlas().pixels);
+  EXPECT_EQ(atlas.pixels, assets.SpriteAtlas().pixels);
   EXPECT_GT(AlphaAt(atlas, laidOut[0], 0.5f, 0.5f), 0.9f);
 }
 
 TEST(UiAssets, SpritesArePaintedIntoSeparatePlacesOfOneAtlas) {
-  const UiAssets& assets = UiAssets::Shared();
+  const UiAssets assets;
   const UiAtlas& atlas = assets.SpriteAtlas();
   EXPECT_EQ(atlas.channels, 4);
   EXPECT_GT(atlas.version, 0u);
@@ -82,13 +83,14 @@ TEST(UiAssets, SpritesArePaintedIntoSeparatePlacesOfOneAtlas) {
 }
 
 TEST(UiAssets, ListsEverySpriteForTheContentLoader) {
+  const UiAssets assets;
   std::set<std::string> seen;
-  ForEachUiAsset([&](std::string_view kind, std::string_view name, const void* asset) {
+  ForEachUiAsset(assets, [&](std::string_view kind, std::string_view name, const void* asset) {
     EXPECT_EQ(kind, "sprite");
     EXPECT_EQ(static_cast<const Sprite*>(asset)->name, name);
     seen.insert(std::string(name));
   });
-  EXPECT_EQ(seen.size(), UiAssets::Shared().Sprites().size());
+  EXPECT_EQ(seen.size(), assets.Sprites().size());
   EXPECT_TRUE(seen.count("coin"));
 }
 

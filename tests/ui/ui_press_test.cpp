@@ -150,7 +150,7 @@ TEST(Button, DisabledLookWhenItOrItsGroupIsNotInteractable) {
   // Sprite swap shows the disabled sprite instead.
   Scene s(Arrangement::Disabled);
   s.button->transition = ButtonTransition::SpriteSwap;
-  s.button->disabledSprite.asset = UiAssets::Shared().FindSprite("lock");
+  s.button->disabledSprite.asset = s.f.assets.FindSprite("lock");
   const UiDrawList& dl = s.f.Draw();
   ASSERT_EQ(dl.quads.size(), 1u);
   EXPECT_EQ(dl.quads[0].texture, UiTexture::Sprites);
