@@ -86,7 +86,7 @@ bool Engine::Init(std::string& error) {
     return false;
   }
   RegisterEngineTypes();
-  if (!LoadLayerNames(root + "/config/layers.json")) {
+  if (!LoadLayerNames(world_.GetLayers(), root + "/config/layers.json")) {
     error = "the layer names in " + root + "/config/layers.json are broken (errors above)";
     return false;
   }
@@ -128,7 +128,7 @@ bool Engine::Init(std::string& error) {
   InstallTweens(world_);
   InstallAnimators(world_);
   InstallCameras(world_).SetScreenSize(config_.screenWidth, config_.screenHeight);
-  if (!LoadPhysicsConfig(InstallPhysics(world_), root + "/config/physics.json")) {
+  if (!LoadPhysicsConfig(InstallPhysics(world_), world_.GetLayers(), root + "/config/physics.json")) {
     error = "the layer pairs in " + root + "/config/physics.json are broken (errors above)";
     return false;
   }

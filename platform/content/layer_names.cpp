@@ -10,13 +10,13 @@
 
 namespace tf {
 
-bool LoadLayerNames(const std::string& path) {
+bool LoadLayerNames(Layers& layers, const std::string& path) {
   JsonDocument doc;
   if (!doc.ReadFile(path, path)) return false;
-  return ApplyLayerNames(doc.Root(), path);
+  return ApplyLayerNames(layers, doc.Root(), path);
 }
 
-bool ApplyLayerNames(const nlohmann::json& config, std::string_view label) {
+bool ApplyLayerNames(Layers& layers, const nlohmann::json& config, std::string_view label) {
   const std::string where(label);
   auto fail = [&](const std::string& what) { LogError("content", where + ": " + what); };
   if (!config.is_object() || !config.contains("layers") || !config["layers"].is_object()) {
@@ -32,8 +32,8 @@ bool ApplyLayerNames(const nlohmann::json& config, std::string_view label) {
   std::array<std::string, Layers::kCount> names;
   names[Layers::kDefault] = "Default";
   names[Layers::kIgnoreRaycast] = "IgnoreRaycast";
-  const auto& layers = config["layers"];
-  for (auto it = layers.begin(); it != layers.end(); ++it) {
+  const auto& entries = config["layers"];
+  for (auto it = entries.begin(); it != entries.end(); ++it) {
     const std::string& name = it.key();
     const auto& v = it.value();
     if (name.empty()) {
@@ -61,9 +61,9 @@ bool ApplyLayerNames(const nlohmann::json& config, std::string_view label) {
     names[index] = name;
   }
   if (!ok) return false;
-  Layers::Reset();
+  layers.Reset();
   for (int i = 0; i < Layers::kCount; ++i)
-    if (!names[i].empty()) Layers::SetName(i, names[i]);
+    if (!names[i].empty()) layers.SetName(i, names[i]);
   return true;
 }
 

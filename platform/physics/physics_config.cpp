@@ -12,7 +12,7 @@
 
 namespace tf {
 
-bool LoadPhysicsConfig(PhysicsWorld& physics, const std::string& path) {
+bool LoadPhysicsConfig(PhysicsWorld& physics, const Layers& layers, const std::string& path) {
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) return true;
   std::ifstream in(path, std::ios::binary);
@@ -27,10 +27,10 @@ bool LoadPhysicsConfig(PhysicsWorld& physics, const std::string& path) {
     LogError("physics", path + ": malformed JSON");
     return false;
   }
-  return ApplyPhysicsConfig(physics, config, path);
+  return ApplyPhysicsConfig(physics, layers, config, path);
 }
 
-bool ApplyPhysicsConfig(PhysicsWorld& physics, const nlohmann::json& config, std::string_view label) {
+bool ApplyPhysicsConfig(PhysicsWorld& physics, const Layers& layers, const nlohmann::json& config, std::string_view label) {
   const std::string where(label);
   auto fail = [&](const std::string& what) { LogError("physics", where + ": " + what); };
   if (!config.is_object() || !config.contains("ignoreCollisions") || !config["ignoreCollisions"].is_array()) {
@@ -55,7 +55,7 @@ bool ApplyPhysicsConfig(PhysicsWorld& physics, const nlohmann::json& config, std
     }
     LayerCollisionPair p{e[0].get<std::string>(), e[1].get<std::string>(), false};
     for (const std::string* name : {&p.layerA, &p.layerB})
-      if (Layers::IndexOf(*name) < 0) {
+      if (layers.IndexOf(*name) < 0) {
         fail(at + ": unknown layer \"" + *name + "\"");
         ok = false;
       }
@@ -63,7 +63,7 @@ bool ApplyPhysicsConfig(PhysicsWorld& physics, const nlohmann::json& config, std
   }
   if (!ok) return false;
   physics.ResetLayerCollisions();
-  return physics.SetLayerCollisions(pairs, where);
+  return physics.SetLayerCollisions(pairs, layers, where);
 }
 
 }  // namespace tf

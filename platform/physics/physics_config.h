@@ -7,12 +7,13 @@
 
 namespace tf {
 
+class Layers;
 class PhysicsWorld;
 
 // File shape: {"ignoreCollisions": [["Bullet", "Stickman"], ["Bullet", "Bullet"], ...]}: each entry
-// two layer names from the layer table. Every problem is logged ("physics: FILE: ..."); the world's
+// two layer names from `layers`. Every problem is logged ("physics: FILE: ..."); the world's
 // pairs are changed only when the whole file is good. A missing file leaves every pair colliding.
-bool LoadPhysicsConfig(PhysicsWorld& physics, const std::string& path);
-bool ApplyPhysicsConfig(PhysicsWorld& physics, const nlohmann::json& config, std::string_view label);
+bool LoadPhysicsConfig(PhysicsWorld& physics, const Layers& layers, const std::string& path);
+bool ApplyPhysicsConfig(PhysicsWorld& physics, const Layers& layers, const nlohmann::json& config, std::string_view label);
 
 }  // namespace tf

@@ -269,7 +269,7 @@ TEST_F(MainSceneTest, TheSquadBulletStopsOnTheFirstColliderAndLeavesItsHitEffect
   auto* trigger = tmpl->GetComponent<tf::Collider>();
   ASSERT_NE(trigger, nullptr);
   EXPECT_TRUE(trigger->isTrigger);
-  EXPECT_EQ(tmpl->Layer(), tf::Layers::IndexOf("Bullet"));
+  EXPECT_EQ(tmpl->Layer(), W().GetLayers().IndexOf("Bullet"));
 
   tf::SceneObject* board = Gc()._obstacles->Child(0)->Child(2)->Child(0);
   const tf::Vec3 centre = board->transform.TransformPoint(board->GetComponent<tf::BoxCollider>()->center);

@@ -116,7 +116,7 @@ bool ScreenView::Visible(const tf::World& world, const tf::Vec3& eye, const tf::
 
 void ScreenView::Gather(tf::World& world, const GameController& controller) {
   gathered_ = true;
-  blockers_ = tf::Layers::MaskOf("Obstacle");
+  blockers_ = world.GetLayers().MaskOf("Obstacle");
   if (EnemyCreator* creator = controller._enemyCreator.Get())
     enemies_ = &creator->Owner();
   else
