@@ -86,7 +86,7 @@ BENCHMARK(BM_PeakFrameBuildAndSubmit)->Unit(benchmark::kMicrosecond);
 void BM_PeakWorldTextSight(benchmark::State& state) {
   Peak peak;
   for (int i = 0; i < 5; ++i) peak.Frame();
-  const tf::Camera* camera = tf::Camera::Main();
+  const tf::Camera* camera = tf::Camera::Main(peak.world);
   if (!camera) {
     state.SkipWithError("the peak scene has no main camera");
     return;

@@ -28,6 +28,7 @@ constexpr float kDt = 1.0f / 60;
 // A game screen: top bar, progress bar, crosshair, upgrade and mission buttons, an end panel with
 // a roulette and coin icons: 60 elements with images, 20 texts; 40 world texts over the road.
 struct GameScreen {
+  UiAssets assets;  // before the world, which points into it
   World world;
   Input& input;
   UiSystem& ui;
@@ -38,10 +39,11 @@ struct GameScreen {
 
   GameScreen() : input(InstallInput(world).GetInput()), ui(InstallUi(world)) {
     const char* src = std::getenv("TF_SOURCE_DIR");
-    UiAssets::Shared().LoadFont(src ? std::string(src) + "/assets" : "assets");
-    LoadUiSprites(UiAssets::Shared(), (src ? std::string(src) + "/assets" : std::string("assets")) + "/config/ui_sprites.json");
+    assets.LoadFont(src ? std::string(src) + "/assets" : "assets");
+    LoadUiSprites(assets, (src ? std::string(src) + "/assets" : std::string("assets")) + "/config/ui_sprites.json");
+    world.SetModule<UiAssets>(&assets);
     input.SetScreenSize(1080, 2400);
-    Camera::SetScreenSize(1080, 2400);
+    Camera::SetScreenSize(world, 1080, 2400);
     canvas = world.CreateObject("canvas");
     world.AddComponent<Canvas>(*canvas)->matchWidthOrHeight = 0.5f;
     SceneObject* cam = world.CreateObject("camera");
@@ -99,7 +101,7 @@ struct GameScreen {
   Image* Img(RectTransform* rt, const char* sprite) {
     ++elements;
     Image* i = world.AddComponent<Image>(rt->Owner());
-    i->SetSprite(UiAssets::Shared().FindSprite(sprite));
+    i->SetSprite(assets.FindSprite(sprite));
     return i;
   }
   // What the game changes every frame: a counter, a few stickman numbers.

@@ -73,7 +73,7 @@ tf::Routine GameController::SliderLevel() {
 }
 
 void GameController::EnableCameraBrain(float /*duration*/) {
-  if (tf::Camera* main = tf::Camera::Main()) {
+  if (tf::Camera* main = tf::Camera::Main(GetWorld())) {
     if (auto* driver = main->Owner().GetComponent<tf::CameraDriver>()) driver->SetEnabled(true);
   }
   if (!_enemyCreator) {

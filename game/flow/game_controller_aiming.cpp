@@ -68,7 +68,7 @@ void GameController::SetGunGaming(bool on) {
 }
 
 bool GameController::AimThrough(const tf::Vec2& screenPoint) {
-  const tf::Camera* cam = tf::Camera::Main();
+  const tf::Camera* cam = tf::Camera::Main(GetWorld());
   const auto* physics = GetWorld().GetModule<tf::PhysicsWorld>();
   if (!cam || !physics) return false;
   const tf::Ray ray = cam->ScreenPointToRay(screenPoint);
@@ -84,7 +84,7 @@ void GameController::FirstCrossHair() {
   tf::Vec2 at = ScreenPositionOf(*c);
   // A crosshair placed over the sky would leave the gun aimed at nothing: it comes down its column
   // to the first point whose ray meets the road (or what stands on it), and starts there.
-  const tf::Vec2 screen = input ? input->ScreenSize() : tf::Camera::ScreenSize();
+  const tf::Vec2 screen = input ? input->ScreenSize() : tf::Camera::ScreenSize(GetWorld());
   const float step = std::max(1.0f, screen.y / 128);
   bool hit = AimThrough(at);
   while (!hit && at.y - step >= kScreenMargin) {
@@ -96,7 +96,7 @@ void GameController::FirstCrossHair() {
 
 bool GameController::CheckCrossHairInScreen(const tf::Vec3& _pos) const {
   const tf::Input* input = GetWorld().GetServices().input;
-  const tf::Vec2 screen = input ? input->ScreenSize() : tf::Camera::ScreenSize();
+  const tf::Vec2 screen = input ? input->ScreenSize() : tf::Camera::ScreenSize(GetWorld());
   return !(_pos.x < kScreenMargin || _pos.y < kScreenMargin || _pos.x > screen.x - kScreenMargin ||
            _pos.y > screen.y - kScreenMargin);
 }

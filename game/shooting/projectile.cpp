@@ -83,7 +83,7 @@ void Projectile::OnCreate() {
   // a bullet left where it was cloned would be drawn that far behind the muzzle (at low frame
   // rates, a big blob beside the grip). It keeps its place in the view until it starts to fly.
   if (_stickmanBullet || Owner().IsTemplate()) return;
-  tf::Camera* cam = tf::Camera::Main();
+  tf::Camera* cam = tf::Camera::Main(GetWorld());
   if (!cam || &cam->Owner() == &Owner() || Owner().transform.Parent()) return;
   GetTransform().SetParent(&cam->GetTransform(), true);
   ridingView_ = true;
@@ -140,7 +140,7 @@ void Projectile::ShowImpact(const tf::Vec3& point) {
   tf::SceneObject* effect = impactEffect.Get();
   if (!effect) return;
   // Faces along the camera's position taken as a direction from the origin.
-  const tf::Camera* cam = tf::Camera::Main();
+  const tf::Camera* cam = tf::Camera::Main(GetWorld());
   const tf::Vec3 look = cam ? cam->GetTransform().Position() : tf::Vec3(0, 0, -1);
   tf::World& world = GetWorld();
   tf::SceneObject* copy = world.Clone(*effect, point, tf::LookRotation(look));

@@ -42,7 +42,10 @@ Engine::Engine(EngineConfig config, EngineServices services)
     : config_(std::move(config)),
       backend_(std::move(services.storeBackend)),
       haptics_(std::move(services.haptics)),
-      audio_(std::move(services.audio)) {
+      audio_(std::move(services.audio)),
+      renderAssets_(std::make_unique<RenderAssets>()),
+      uiAssets_(std::make_unique<UiAssets>()),
+      sounds_(std::make_unique<AudioLibrary>()) {
   if (!backend_) {
     if (config_.profileDir.empty())
       backend_ = std::make_unique<MemoryStoreBackend>();
@@ -85,35 +88,34 @@ bool Engine::Init(std::string& error) {
     return false;
   }
   RegisterEngineTypes();
-  if (!LoadLayerNames(root + "/config/layers.json")) {
+  if (!LoadLayerNames(world_.GetLayers(), root + "/config/layers.json")) {
     error = "the layer names in " + root + "/config/layers.json are broken (errors above)";
     return false;
   }
-  // Sounds, materials, figure clips, sprites and the font atlas are shared by every engine of the
-  // process: read once per asset root.
-  static std::string sharedAssetsRoot;
-  if (sharedAssetsRoot != root) {
-    AudioLibrary::Shared().LoadFile(root + "/config/sounds.json");
-    if (!LoadMaterials(RenderAssets::Shared(), root + "/config/materials.json")) {
-      error = "the materials file " + root + "/config/materials.json is missing or broken (errors above)";
-      return false;
-    }
-    if (!LoadFigureClips(RenderAssets::Shared().Clips(), root + "/config/figure_clips.json")) {
-      error = "the figure clips file " + root + "/config/figure_clips.json is missing or broken (errors above)";
-      return false;
-    }
-    UiAssets::Shared().LoadFont(root);
-    if (!LoadUiSprites(UiAssets::Shared(), root + "/config/ui_sprites.json")) {
-      error = "the sprites file " + root + "/config/ui_sprites.json is missing or broken (errors above)";
-      return false;
-    }
-    sharedAssetsRoot = root;
+  // Each engine fills its own libraries, so two engines in one process never see each other's
+  // writes (a tinted shared material, a reloaded sound).
+  renderAssets_->RegisterBuiltins();
+  sounds_->LoadFile(root + "/config/sounds.json");
+  if (!LoadMaterials(*renderAssets_, root + "/config/materials.json")) {
+    error = "the materials file " + root + "/config/materials.json is missing or broken (errors above)";
+    return false;
   }
+  if (!LoadFigureClips(renderAssets_->Clips(), root + "/config/figure_clips.json")) {
+    error = "the figure clips file " + root + "/config/figure_clips.json is missing or broken (errors above)";
+    return false;
+  }
+  uiAssets_->LoadFont(root);
+  if (!LoadUiSprites(*uiAssets_, root + "/config/ui_sprites.json")) {
+    error = "the sprites file " + root + "/config/ui_sprites.json is missing or broken (errors above)";
+    return false;
+  }
+  world_.SetModule<RenderAssets>(renderAssets_.get());
+  world_.SetModule<UiAssets>(uiAssets_.get());
+  world_.SetModule<AudioLibrary>(sounds_.get());
 
   input_ = std::make_unique<Input>();
   input_->SetScreenSize(config_.screenWidth, config_.screenHeight);
   input_->SetPointerFollowsTouches(true);
-  Camera::SetScreenSize(config_.screenWidth, config_.screenHeight);
 
   AdSettings adSettings;
   const std::string adsPath = root + "/config/ads.json";
@@ -139,8 +141,8 @@ bool Engine::Init(std::string& error) {
   InstallAdNetwork(world_, *ads_, !config_.headless);
   InstallTweens(world_);
   InstallAnimators(world_);
-  InstallCameras(world_);
-  if (!LoadPhysicsConfig(InstallPhysics(world_), root + "/config/physics.json")) {
+  InstallCameras(world_).SetScreenSize(config_.screenWidth, config_.screenHeight);
+  if (!LoadPhysicsConfig(InstallPhysics(world_), world_.GetLayers(), root + "/config/physics.json")) {
     error = "the layer pairs in " + root + "/config/physics.json are broken (errors above)";
     return false;
   }
@@ -154,9 +156,9 @@ bool Engine::Init(std::string& error) {
   content.SetBuildOnFirstUse(config_.buildOnFirstUse);
   AssetRegistry& assets = content.Assets();
   auto add = [&](std::string_view kind, const auto& name, const void* asset) { assets.Register(kind, name, asset); };
-  ForEachRenderAsset(add);
-  ForEachUiAsset(add);
-  ForEachAudioAsset(add);
+  ForEachRenderAsset(*renderAssets_, add);
+  ForEachUiAsset(*uiAssets_, add);
+  ForEachAudioAsset(*sounds_, add);
   return true;
 }
 
@@ -164,7 +166,7 @@ void Engine::SetScreenSize(int width, int height) {
   config_.screenWidth = width;
   config_.screenHeight = height;
   if (input_) input_->SetScreenSize(width, height);
-  Camera::SetScreenSize(width, height);
+  Camera::SetScreenSize(world_, width, height);
   if (auto* render = world_.GetModule<RenderSystem>()) render->SetViewport(width, height);
 }
 

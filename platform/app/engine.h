@@ -15,9 +15,12 @@ namespace tf {
 
 class ProgressStore;
 class Analytics;
+class AudioLibrary;
 class DebugLines;
 class Input;
+class RenderAssets;
 class SimulatedAdNetwork;
+class UiAssets;
 
 // Adds every engine component type to the type registry (the game adds its own).
 void RegisterEngineTypes();
@@ -50,8 +53,9 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  // Installs the engine modules and loads the shared content (layers, sounds, fonts). False with
-  // a one-line reason when the content is broken.
+  // Installs the engine modules and loads the content every scene draws on (layers, meshes and
+  // materials, sounds, sprites and font) into this engine's own libraries. False with a one-line
+  // reason when the content is broken.
   bool Init(std::string& error);
   // Loads the first scene; false when it is broken (the errors are in the log).
   bool StartScene(const std::string& name);
@@ -70,6 +74,10 @@ class Engine {
   ProgressStore& Store() { return *store_; }
   Haptics& GetHaptics() { return *haptics_; }
   AudioDevice& Audio() { return *audio_; }
+  // This engine's libraries, which its world's content points into (also the world's modules).
+  RenderAssets& GetRenderAssets() { return *renderAssets_; }
+  UiAssets& GetUiAssets() { return *uiAssets_; }
+  AudioLibrary& Sounds() { return *sounds_; }
   const EngineConfig& Config() const { return config_; }
 
   // One frame, then the progress store is saved if the frame wrote to it.
@@ -99,6 +107,10 @@ class Engine {
   RunReport report_;
   int failedSceneLoads_ = 0;
   std::string lastFailedScene_;
+  // Before the world, so they outlive the objects that point into them.
+  std::unique_ptr<RenderAssets> renderAssets_;
+  std::unique_ptr<UiAssets> uiAssets_;
+  std::unique_ptr<AudioLibrary> sounds_;
   World world_;
 };
 

@@ -68,8 +68,8 @@ class WindowPlatform : public AppPlatform {
       error = "the window has no usable OpenGL ES 3 context";
       return false;
     }
-    gl_.SetFontAtlas(&UiAssets::Shared().FontAtlas());
-    gl_.SetSpriteAtlas(&UiAssets::Shared().SpriteAtlas());
+    gl_.SetFontAtlas(&engine.GetUiAssets().FontAtlas());
+    gl_.SetSpriteAtlas(&engine.GetUiAssets().SpriteAtlas());
     engine.GetWorld().GetModule<RenderSystem>()->SetBackend(&gl_);
     mouse_ = std::make_unique<MouseAsFinger>(engine.GetInput());
     window_->SetPointerListener(mouse_.get());

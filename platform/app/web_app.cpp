@@ -238,8 +238,8 @@ bool WebApp::Attach(Engine& engine, std::string& error) {
     error = "this browser's WebGL 2 cannot run its shaders";
     return false;
   }
-  gl_.SetFontAtlas(&UiAssets::Shared().FontAtlas());
-  gl_.SetSpriteAtlas(&UiAssets::Shared().SpriteAtlas());
+  gl_.SetFontAtlas(&engine.GetUiAssets().FontAtlas());
+  gl_.SetSpriteAtlas(&engine.GetUiAssets().SpriteAtlas());
   engine.GetWorld().GetModule<RenderSystem>()->SetBackend(&gl_);
   mouse_ = std::make_unique<MouseTouchMapper>(engine.GetInput());
   mouse_->SetWindow(Vec2(cssWidth_, cssHeight_), Vec2(width_, height_));

@@ -26,11 +26,6 @@ struct SoundsFile {
 
 }  // namespace
 
-AudioLibrary& AudioLibrary::Shared() {
-  static AudioLibrary library;
-  return library;
-}
-
 int AudioLibrary::LoadFile(const std::string& path) {
   JsonDocument doc;
   if (!doc.ReadFile(path, path)) return 1;
@@ -87,8 +82,8 @@ void AudioLibrary::ForEach(const std::function<void(const AudioClip&)>& fn) cons
   for (const auto& c : clips_) fn(*c);
 }
 
-void ForEachAudioAsset(const std::function<void(std::string_view, const std::string&, const void*)>& fn) {
-  AudioLibrary::Shared().ForEach([&](const AudioClip& c) { fn(AudioClip::kAssetKind, c.name, &c); });
+void ForEachAudioAsset(const AudioLibrary& library, const std::function<void(std::string_view, const std::string&, const void*)>& fn) {
+  library.ForEach([&](const AudioClip& c) { fn(AudioClip::kAssetKind, c.name, &c); });
 }
 
 }  // namespace tf

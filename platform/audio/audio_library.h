@@ -1,4 +1,5 @@
-// The clips the game can play, synthesized from the recipes file and found by name at load time.
+// The clips the game can play, synthesized from the recipes file and found by name at load time;
+// the engine fills one at start-up and its content files name clips from it.
 #pragma once
 #include <functional>
 #include <memory>
@@ -14,9 +15,6 @@ class JsonDocument;
 
 class AudioLibrary {
  public:
-  // The library the app fills at start-up and content files name clips from.
-  static AudioLibrary& Shared();
-
   // Reads every recipe of a sounds file ({"clips": {name: recipe}}); each clip is synthesized when
   // first played (AudioClip::Samples). A rejected recipe is logged and its clip kept as silence so
   // content naming it still loads. Returns how many recipes (or whole files) were rejected.
@@ -36,7 +34,8 @@ class AudioLibrary {
   std::vector<std::unique_ptr<AudioClip>> clips_;
 };
 
-// Every asset the audio module offers to content files, as (kind, name, address).
-void ForEachAudioAsset(const std::function<void(std::string_view kind, const std::string& name, const void* asset)>& fn);
+// Every clip of `library` offered to content files, as (kind, name, address).
+void ForEachAudioAsset(const AudioLibrary& library,
+                       const std::function<void(std::string_view kind, const std::string& name, const void* asset)>& fn);
 
 }  // namespace tf

@@ -4,24 +4,15 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
-#include <vector>
 
 #include <glm/ext/matrix_clip_space.hpp>
 
+#include "platform/camera/camera_system.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 
 namespace tf {
 namespace {
-
-int gScreenWidth = 1080;
-int gScreenHeight = 1920;
-
-// Enabled cameras in the order they were enabled.
-std::vector<Camera*>& EnabledCameras() {
-  static std::vector<Camera*> cameras;
-  return cameras;
-}
 
 float TanHalfFov(float fovDegrees) { return std::tan(glm::radians(fovDegrees) * 0.5f); }
 
@@ -35,25 +26,22 @@ void Camera::Declare(TypeBuilder<Camera>& t) {
   t.Field("isMain", &Camera::isMain);
 }
 
-void Camera::SetScreenSize(int width, int height) {
-  if (width <= 0 || height <= 0) {
-    LogError("camera", "screen size " + std::to_string(width) + "x" + std::to_string(height) + " is not positive (kept " +
-                           std::to_string(gScreenWidth) + "x" + std::to_string(gScreenHeight) + ")");
-    return;
-  }
-  gScreenWidth = width;
-  gScreenHeight = height;
+void Camera::SetScreenSize(World& world, int width, int height) { InstallCameras(world).SetScreenSize(width, height); }
+
+Vec2 Camera::ScreenSize(const World& world) {
+  const CameraSystem* cameras = world.GetModule<CameraSystem>();
+  if (cameras) return cameras->ScreenSize();
+  return {static_cast<float>(CameraSystem::kDefaultScreenWidth), static_cast<float>(CameraSystem::kDefaultScreenHeight)};
 }
 
-Vec2 Camera::ScreenSize() { return {static_cast<float>(gScreenWidth), static_cast<float>(gScreenHeight)}; }
+float Camera::Aspect() const {
+  const Vec2 size = ScreenSize();
+  return size.x / size.y;
+}
 
-float Camera::Aspect() { return static_cast<float>(gScreenWidth) / static_cast<float>(gScreenHeight); }
-
-Camera* Camera::Main() {
-  const auto& cams = EnabledCameras();
-  for (Camera* c : cams)
-    if (c->isMain) return c;
-  return cams.empty() ? nullptr : cams.front();
+Camera* Camera::Main(const World& world) {
+  const CameraSystem* cameras = world.GetModule<CameraSystem>();
+  return cameras ? cameras->Main() : nullptr;
 }
 
 void Camera::OnCreate() {
@@ -77,14 +65,10 @@ void Camera::OnCreate() {
   }
 }
 
-void Camera::OnEnable() {
-  auto& cams = EnabledCameras();
-  if (std::find(cams.begin(), cams.end(), this) == cams.end()) cams.push_back(this);
-}
+void Camera::OnEnable() { InstallCameras(GetWorld()).AddCamera(*this); }
 
 void Camera::OnDisable() {
-  auto& cams = EnabledCameras();
-  cams.erase(std::remove(cams.begin(), cams.end(), this), cams.end());
+  if (CameraSystem* cameras = GetWorld().GetModule<CameraSystem>()) cameras->RemoveCamera(*this);
 }
 
 // View space is the camera's own frame: x right, y up, z along its forward (left-handed like the

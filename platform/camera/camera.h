@@ -23,14 +23,16 @@ class Camera : public Component {
 
   static void Declare(TypeBuilder<Camera>& t);
 
-  // The screen the camera draws to, in pixels (set by the app from the window or --screen).
-  static void SetScreenSize(int width, int height);
-  static Vec2 ScreenSize();
-  // Width over height of that screen.
-  static float Aspect();
+  // The screen `world`'s cameras draw to, in pixels (set by the engine from the window or
+  // --screen); the default portrait size while the world has no camera system.
+  static void SetScreenSize(World& world, int width, int height);
+  static Vec2 ScreenSize(const World& world);
+  // The same for this camera's world, and its width over height.
+  Vec2 ScreenSize() const { return ScreenSize(GetWorld()); }
+  float Aspect() const;
 
-  // The enabled camera marked isMain, else the first enabled camera; null when there is none.
-  static Camera* Main();
+  // The enabled camera of `world` marked isMain, else its first enabled camera; null when there is none.
+  static Camera* Main(const World& world);
 
   Mat4 ViewMatrix() const;
   Mat4 ProjectionMatrix() const;

@@ -3,10 +3,12 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 
 #include "platform/camera/camera.h"
 #include "platform/camera/camera_driver.h"
 #include "platform/camera/virtual_camera.h"
+#include "platform/core/log.h"
 
 namespace tf {
 namespace {
@@ -24,6 +26,24 @@ void CameraSystem::AddDriver(CameraDriver& d) { AddOnce(drivers_, &d); }
 void CameraSystem::RemoveDriver(CameraDriver& d) { RemoveKeepingOrder(drivers_, &d); }
 void CameraSystem::AddVirtualCamera(VirtualCamera& v) { AddOnce(rigs_, &v); }
 void CameraSystem::RemoveVirtualCamera(VirtualCamera& v) { RemoveKeepingOrder(rigs_, &v); }
+void CameraSystem::AddCamera(Camera& c) { AddOnce(cameras_, &c); }
+void CameraSystem::RemoveCamera(Camera& c) { RemoveKeepingOrder(cameras_, &c); }
+
+Camera* CameraSystem::Main() const {
+  for (Camera* c : cameras_)
+    if (c->isMain) return c;
+  return cameras_.empty() ? nullptr : cameras_.front();
+}
+
+void CameraSystem::SetScreenSize(int width, int height) {
+  if (width <= 0 || height <= 0) {
+    LogError("camera", "screen size " + std::to_string(width) + "x" + std::to_string(height) + " is not positive (kept " +
+                           std::to_string(screenWidth_) + "x" + std::to_string(screenHeight_) + ")");
+    return;
+  }
+  screenWidth_ = width;
+  screenHeight_ = height;
+}
 
 VirtualCamera* CameraSystem::ActiveVirtualCamera() const {
   VirtualCamera* best = nullptr;

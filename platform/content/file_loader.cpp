@@ -359,7 +359,7 @@ void FileLoader::ReadObjectProperties(const Json& e, SceneObject& o) {
   if (auto it = e.find("layer"); it != e.end()) {
     Step s(*this, "layer");
     field_ = "layer";
-    const int layer = it->is_string() ? Layers::IndexOf(it->get_ref<const std::string&>()) : -1;
+    const int layer = it->is_string() ? session_.world.GetLayers().IndexOf(it->get_ref<const std::string&>()) : -1;
     if (!it->is_string())
       Error("expected a layer name");
     else if (layer < 0)

@@ -82,7 +82,7 @@ bool FileLoader::ReadLayerMask(const Json& j, std::uint32_t& out) {
   std::uint32_t bits = 0;
   bool ok = true;
   for (const Json& e : j) {
-    const int layer = e.is_string() ? Layers::IndexOf(e.get_ref<const std::string&>()) : -1;
+    const int layer = e.is_string() ? session_.world.GetLayers().IndexOf(e.get_ref<const std::string&>()) : -1;
     if (layer < 0) {
       Error(e.is_string() ? "unknown layer \"" + e.get<std::string>() + "\"" : "expected layer names");
       ok = false;

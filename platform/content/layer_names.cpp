@@ -44,23 +44,23 @@ void CheckLayers(ConfigReader& r, const Json& root, LayerFile& f) {
   }
 }
 
-bool Apply(const LayerFile& f) {
-  Layers::Reset();
+bool Apply(Layers& layers, const LayerFile& f) {
+  layers.Reset();
   for (int i = 0; i < Layers::kCount; ++i)
-    if (!f.names[static_cast<std::size_t>(i)].empty()) Layers::SetName(i, f.names[static_cast<std::size_t>(i)]);
+    if (!f.names[static_cast<std::size_t>(i)].empty()) layers.SetName(i, f.names[static_cast<std::size_t>(i)]);
   return true;
 }
 
 }  // namespace
 
-bool LoadLayerNames(const std::string& path) {
+bool LoadLayerNames(Layers& layers, const std::string& path) {
   LayerFile f;
-  return ReadConfigFile(path, f, CheckLayers) && Apply(f);
+  return ReadConfigFile(path, f, CheckLayers) && Apply(layers, f);
 }
 
-bool ParseLayerNames(std::string text, const std::string& label) {
+bool ParseLayerNames(Layers& layers, std::string text, const std::string& label) {
   LayerFile f;
-  return ReadConfigText(std::move(text), label, f, CheckLayers) && Apply(f);
+  return ReadConfigText(std::move(text), label, f, CheckLayers) && Apply(layers, f);
 }
 
 }  // namespace tf

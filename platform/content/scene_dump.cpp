@@ -21,13 +21,14 @@ std::string RefPath(const Object* o) {
 
 class DumpWriter final : public FieldWriter {
  public:
+  explicit DumpWriter(const Layers& layers) : layers_(layers) {}
   Json RefToJson(const Object* o) override { return o ? Json(RefPath(o)) : Json(); }
   Json LayerMaskToJson(std::uint32_t bits) override {
     if (bits == 0xffffffffu) return "everything";
     Json names = Json::array();
     for (int i = 0; i < Layers::kCount; ++i)
       if (bits >> i & 1u) {
-        const std::string& n = Layers::NameOf(i);
+        const std::string& n = layers_.NameOf(i);
         names.push_back(n.empty() ? Json(i) : Json(n));
       }
     return names;
@@ -45,16 +46,20 @@ class DumpWriter final : public FieldWriter {
     }
     return j;
   }
+
+ private:
+  const Layers& layers_;
 };
 
 }  // namespace
 
 Json DumpObject(const SceneObject& o) {
-  DumpWriter writer;
+  const Layers& layers = o.GetWorld().GetLayers();
+  DumpWriter writer(layers);
   Json j = Json::object();
   j["name"] = o.Name();
   j["tag"] = o.Tag();
-  const std::string& layer = Layers::NameOf(o.Layer());
+  const std::string& layer = layers.NameOf(o.Layer());
   j["layer"] = layer.empty() ? Json(o.Layer()) : Json(layer);
   j["activeSelf"] = o.ActiveSelf();
   j["activeInHierarchy"] = o.ActiveInHierarchy();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/field_io.h"
+#include "platform/core/layers.h"
 #include "platform/core/random.h"
 #include "platform/core/routine_scheduler.h"
 #include "platform/core/services.h"
@@ -64,6 +65,9 @@ class World {
   Random& GetRandom() { return random_; }
   Services& GetServices() { return services_; }
   RoutineScheduler& Routines() { return routines_; }
+  // The layer names this world's content and physics use (the engine loads the project's).
+  Layers& GetLayers() { return layers_; }
+  const Layers& GetLayers() const { return layers_; }
 
   // Per-world engine modules (tween system, physics world...), found by type without a search.
   template <class T>
@@ -205,6 +209,7 @@ class World {
   Random random_;
   Services services_;
   RoutineScheduler routines_;
+  Layers layers_;
   double physicsAccumulator_ = 0;
 
   struct SystemEntry {

@@ -21,11 +21,11 @@ void LayerCollisionMatrix::Set(int a, int b, bool collide) {
   }
 }
 
-bool LayerCollisionMatrix::Apply(std::span<const LayerCollisionPair> pairs, std::string_view where) {
+bool LayerCollisionMatrix::Apply(std::span<const LayerCollisionPair> pairs, const Layers& names, std::string_view where) {
   bool ok = true;
   for (std::size_t i = 0; i < pairs.size(); ++i) {
     const LayerCollisionPair& p = pairs[i];
-    const int a = Layers::IndexOf(p.layerA), b = Layers::IndexOf(p.layerB);
+    const int a = names.IndexOf(p.layerA), b = names.IndexOf(p.layerB);
     const std::string& bad = a < 0 ? p.layerA : p.layerB;
     if (a < 0 || b < 0) {
       LogError("physics", "unknown layer \"" + bad + "\" in layer collision pair " + std::to_string(i) + ", " +

@@ -9,6 +9,8 @@
 
 namespace tf {
 
+class Layers;
+
 // One entry of a layer set-up, by layer names as the content names them.
 struct LayerCollisionPair {
   std::string layerA;
@@ -28,9 +30,9 @@ class LayerCollisionMatrix {
   }
   // The layers that layer `a` touches, as a mask.
   std::uint32_t Row(int a) const { return a >= 0 && a < 32 ? rows_[a] : 0u; }
-  // Applies pairs named by layer; unknown names are reported with `where` and skipped.
+  // Applies pairs named by layer in `names`; unknown names are reported with `where` and skipped.
   // Returns false if any pair was skipped.
-  bool Apply(std::span<const LayerCollisionPair> pairs, std::string_view where);
+  bool Apply(std::span<const LayerCollisionPair> pairs, const Layers& names, std::string_view where);
 
  private:
   std::array<std::uint32_t, 32> rows_;

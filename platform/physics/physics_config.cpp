@@ -14,6 +14,7 @@ namespace {
 struct PhysicsFile {
   TF_RECORD(PhysicsFile)
   std::vector<std::vector<std::string>> ignoreCollisions;
+  const Layers* layers = nullptr;  // the names the pairs are checked against (not in the file)
 
   static void Declare(TypeBuilder<PhysicsFile>& b) { b.Field("ignoreCollisions", &PhysicsFile::ignoreCollisions); }
 };
@@ -28,7 +29,7 @@ void CheckPairs(ConfigReader& r, const Json& root, PhysicsFile& f) {
       continue;
     }
     for (const std::string& name : pair)
-      if (Layers::IndexOf(name) < 0) r.ErrorAt(at, "unknown layer \"" + name + "\"");
+      if (f.layers->IndexOf(name) < 0) r.ErrorAt(at, "unknown layer \"" + name + "\"");
   }
 }
 
@@ -36,20 +37,22 @@ bool Apply(PhysicsWorld& physics, const PhysicsFile& f, const std::string& label
   std::vector<LayerCollisionPair> pairs;
   for (const auto& p : f.ignoreCollisions) pairs.push_back({p[0], p[1], false});
   physics.ResetLayerCollisions();
-  return physics.SetLayerCollisions(pairs, label);
+  return physics.SetLayerCollisions(pairs, *f.layers, label);
 }
 
 }  // namespace
 
-bool LoadPhysicsConfig(PhysicsWorld& physics, const std::string& path) {
+bool LoadPhysicsConfig(PhysicsWorld& physics, const Layers& layers, const std::string& path) {
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) return true;
   PhysicsFile f;
+  f.layers = &layers;
   return ReadConfigFile(path, f, CheckPairs) && Apply(physics, f, path);
 }
 
-bool ParsePhysicsConfig(PhysicsWorld& physics, std::string text, const std::string& label) {
+bool ParsePhysicsConfig(PhysicsWorld& physics, const Layers& layers, std::string text, const std::string& label) {
   PhysicsFile f;
+  f.layers = &layers;
   return ReadConfigText(std::move(text), label, f, CheckPairs) && Apply(physics, f, label);
 }
 

@@ -4,14 +4,15 @@
 
 namespace tf {
 
+class Layers;
 class PhysicsWorld;
 
 // File shape: {"ignoreCollisions": [["Bullet", "Stickman"], ["Bullet", "Bullet"], ...]}: each entry
-// two layer names from the layer table. Every problem is logged ("content: FILE:LINE: ..."); the
+// two layer names from `layers`. Every problem is logged ("content: FILE:LINE: ..."); the
 // world's pairs are changed only when the whole file is good. A missing file leaves every pair
 // colliding.
-bool LoadPhysicsConfig(PhysicsWorld& physics, const std::string& path);
+bool LoadPhysicsConfig(PhysicsWorld& physics, const Layers& layers, const std::string& path);
 // The same from text already read; `label` names it in messages.
-bool ParsePhysicsConfig(PhysicsWorld& physics, std::string text, const std::string& label);
+bool ParsePhysicsConfig(PhysicsWorld& physics, const Layers& layers, std::string text, const std::string& label);
 
 }  // namespace tf

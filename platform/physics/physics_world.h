@@ -66,9 +66,9 @@ class PhysicsWorld : public WorldSystem {
 
   void SetLayerCollision(int layerA, int layerB, bool collide) { layers_.Set(layerA, layerB, collide); }
   bool GetLayerCollision(int layerA, int layerB) const { return layers_.Collides(layerA, layerB); }
-  // Applies named pairs from a layer set-up; unknown names are reported with `where`.
-  bool SetLayerCollisions(std::span<const LayerCollisionPair> pairs, std::string_view where) {
-    return layers_.Apply(pairs, where);
+  // Applies pairs from a layer set-up, named as in `names`; unknown names are reported with `where`.
+  bool SetLayerCollisions(std::span<const LayerCollisionPair> pairs, const Layers& names, std::string_view where) {
+    return layers_.Apply(pairs, names, where);
   }
   void ResetLayerCollisions() { layers_.Reset(); }
 

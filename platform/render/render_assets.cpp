@@ -6,15 +6,6 @@
 
 namespace tf {
 
-RenderAssets& RenderAssets::Shared() {
-  static RenderAssets* shared = [] {
-    auto* a = new RenderAssets();  // lives for the process: renderers keep pointers into it
-    a->RegisterBuiltins();
-    return a;
-  }();
-  return *shared;
-}
-
 Mesh& RenderAssets::AddMesh(std::string_view name) {
   if (Mesh* m = FindMesh(name)) {
     LogError("render", "mesh \"" + std::string(name) + "\" registered twice, keeping the first");
@@ -72,6 +63,6 @@ void RenderAssets::ForEach(const AssetVisitor& fn) const {
   for (const auto& m : materials_) fn(Material::kAssetKind, m->name, m.get());
 }
 
-void ForEachRenderAsset(const RenderAssets::AssetVisitor& fn) { RenderAssets::Shared().ForEach(fn); }
+void ForEachRenderAsset(const RenderAssets& assets, const RenderAssets::AssetVisitor& fn) { assets.ForEach(fn); }
 
 }  // namespace tf

@@ -1,4 +1,4 @@
-// Named meshes and materials that renderers and content refer to; owns them for the process.
+// Named meshes and materials that renderers and content refer to; the engine owns one for its world.
 #pragma once
 #include <functional>
 #include <memory>
@@ -17,9 +17,6 @@ class RenderAssets {
   RenderAssets() = default;
   RenderAssets(const RenderAssets&) = delete;
   RenderAssets& operator=(const RenderAssets&) = delete;
-
-  // The process-wide registry, with the built-in meshes and materials registered on first use.
-  static RenderAssets& Shared();
 
   // Adds the built-in meshes and the white material (builtin_assets.h). Safe to call again. The
   // game's palette comes from its materials file (LoadMaterials).
@@ -59,7 +56,7 @@ class RenderAssets {
   FigureClips clips_;
 };
 
-// Every asset of the shared registry, for the content loader's asset table.
-void ForEachRenderAsset(const RenderAssets::AssetVisitor& fn);
+// Every asset of `assets`, for the content loader's asset table.
+void ForEachRenderAsset(const RenderAssets& assets, const RenderAssets::AssetVisitor& fn);
 
 }  // namespace tf

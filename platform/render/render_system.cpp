@@ -1,6 +1,7 @@
 // Renderer bookkeeping and the per-frame build.
 #include "platform/render/render_system.h"
 
+#include <cassert>
 #include <memory>
 
 #include "platform/camera/camera.h"
@@ -26,7 +27,11 @@ RenderSystem& RenderSystem::Install(World& world, RenderAssets& assets) {
   return rs;
 }
 
-RenderSystem& RenderSystem::Install(World& world) { return Install(world, RenderAssets::Shared()); }
+RenderSystem& RenderSystem::Install(World& world) {
+  RenderAssets* assets = world.GetModule<RenderAssets>();
+  assert(assets && "the world's RenderAssets module is set before its render system is installed");
+  return Install(world, *assets);
+}
 
 RenderSystem::RenderSystem(World& world, RenderAssets& assets) : world_(world), assets_(assets), builder_(assets) {}
 
@@ -52,7 +57,7 @@ void RenderSystem::Remove(Renderer& r) {
 }
 
 const RenderFrame& RenderSystem::BuildFrame() {
-  const Camera* camera = Camera::Main();
+  const Camera* camera = Camera::Main(world_);
   if (!camera) {
     if (!reportedNoCamera_) LogError("render", "no enabled camera in the scene (drawing sky and overlay only)");
     reportedNoCamera_ = true;

@@ -24,7 +24,7 @@ class RenderSystem : public WorldSystem {
   // Creates the system, hands it to the world, registers it as the world's render module (and its
   // sight as the world's WorldSight) and picks up renderers that are already enabled.
   static RenderSystem& Install(World& world, RenderAssets& assets);
-  static RenderSystem& Install(World& world);  // with the shared asset registry
+  static RenderSystem& Install(World& world);  // with the world's asset registry (its RenderAssets module)
 
   RenderSystem(World& world, RenderAssets& assets);
   RenderAssets& Assets() { return assets_; }

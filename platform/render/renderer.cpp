@@ -1,12 +1,11 @@
 // Shared versus private materials, and joining the render system's list while enabled.
 #include "platform/render/renderer.h"
 
-#include <vector>
-
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/trace_sink.h"
 #include "platform/core/world.h"
+#include "platform/render/material_copies.h"
 #include "platform/render/render_system.h"
 
 namespace tf {
@@ -16,19 +15,10 @@ void Renderer::Declare(TypeBuilder<Renderer>& t) {
   t.Field("blobShadow", &Renderer::blobShadow);
 }
 
-namespace {
-// Private material copies of removed renderers, handed to the next renderer that asks for one.
-// Never freed: the list lives as long as the process and keeps them reachable.
-std::vector<Material*>& SpareCopies() {
-  static auto* spare = new std::vector<Material*>();
-  return *spare;
-}
-}  // namespace
-
 Renderer::Renderer() = default;
 
 Renderer::~Renderer() {
-  if (instance_) SpareCopies().push_back(instance_);
+  if (instance_) MaterialCopies::Of(GetWorld()).GiveBack(instance_);
 }
 
 Material* Renderer::SharedMaterial() const {
@@ -48,21 +38,16 @@ Material& Renderer::GetMaterial() {
   if (!shared) {
     LogError("render", "a private material was asked of a renderer without a material, " + Owner().Path() +
                            " (giving it a white one)");
-    static Material white;
-    material.asset = &white;
-    shared = &white;
+    shared = &MaterialCopies::Of(GetWorld()).White();
+    material.asset = shared;
   }
   if (instanceSource_ != shared || !instance_) {
     // The copy is reused across material changes, so re-tinting after a swap allocates nothing; a
     // spare one from a removed renderer takes every value of the shared material first.
-    if (!instance_ && !SpareCopies().empty()) {
-      instance_ = SpareCopies().back();
-      SpareCopies().pop_back();
-    }
     if (instance_)
       *instance_ = *shared;
     else
-      instance_ = new Material(*shared);
+      instance_ = MaterialCopies::Of(GetWorld()).Take(*shared);
     instanceSource_ = shared;
   }
   return *instance_;

@@ -28,7 +28,8 @@ class Renderer : public Component {
   void SetSharedMaterial(const Material* m);
   // This renderer's private copy, made from the shared material on first use; writes to it change
   // this renderer only. A later SetSharedMaterial makes the next call copy the new material.
-  // Copies outlive their renderers in a spare list, so tinting a fresh clone allocates nothing.
+  // Copies outlive their renderers in the world's spare list (MaterialCopies), so tinting a fresh
+  // clone allocates nothing.
   Material& GetMaterial();
   bool HasOwnMaterial() const { return instance_ && instanceSource_ == material.Get() && material.Get(); }
   // What is drawn: the private copy when it is current, else the shared material (may be null).

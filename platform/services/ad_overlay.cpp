@@ -36,7 +36,8 @@ SceneObject* Element(World& world, SceneObject* parent, const char* name, Vec2 s
 
 Image* Fill(World& world, SceneObject* o, const char* sprite, Color color, bool touch = false) {
   auto* img = world.AddComponent<Image>(*o);
-  img->SetSprite(sprite ? UiAssets::Shared().FindSprite(sprite) : nullptr);
+  const UiAssets* assets = UiAssetsOf(world);
+  img->SetSprite(sprite && assets ? assets->FindSprite(sprite) : nullptr);
   if (img->sprite.Get() && img->sprite.Get()->HasBorder()) img->type = ImageType::Sliced;
   img->color = color;
   img->touchTarget = touch;

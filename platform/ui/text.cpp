@@ -30,13 +30,13 @@ TextStyle Text::Style() const { return {fontSize, color, alignment, outline, out
 
 float Text::FittedSize(float rectWidth) const {
   if (!shrinkToFit) return fontSize;
-  measure_.Update(UiAssets::Shared().GetFont(), text, lineSpacing);
+  measure_.Update(FontOf(GetWorld()), text, lineSpacing);
   const float width = measure_.Block(fontSize).x;
   return width > rectWidth && width > 0 ? fontSize * std::max(rectWidth, 0.0f) / width : fontSize;
 }
 
 UiRect Text::LaidOutRect(const UiFrame& frame) const {
-  const Font& font = UiAssets::Shared().GetFont();
+  const Font& font = FontOf(GetWorld());
   if (!font.Loaded() || text.empty()) return {};
   const float size = FittedSize(frame.Size().x);
   measure_.Update(font, text, lineSpacing);
@@ -54,12 +54,12 @@ UiRect Text::LaidOutRect(const UiFrame& frame) const {
   return r;
 }
 
-Vec2 Text::PreferredSize() const { return UiAssets::Shared().GetFont().Measure(text, fontSize, lineSpacing); }
+Vec2 Text::PreferredSize() const { return FontOf(GetWorld()).Measure(text, fontSize, lineSpacing); }
 
 void Text::Emit(const UiFrame& frame, float alpha, UiDrawList& out) const {
   TextStyle style = Style();
   style.size = FittedSize(frame.Size().x);
-  EmitText(UiAssets::Shared().GetFont(), text, style, frame, alpha, out, &measure_);
+  EmitText(FontOf(GetWorld()), text, style, frame, alpha, out, &measure_);
 }
 
 }  // namespace tf

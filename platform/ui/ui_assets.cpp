@@ -1,6 +1,7 @@
-// Building the interface assets once per process.
+// Building an engine's interface assets, and finding a world's.
 #include "platform/ui/ui_assets.h"
 
+#include "platform/core/world.h"
 #include "platform/ui/baked_font.h"
 #include "platform/ui/ui_sprites.h"
 
@@ -19,9 +20,12 @@ const UiAtlas& UiAssets::SpriteAtlas() const {
   return spriteAtlas_;
 }
 
-UiAssets& UiAssets::Shared() {
-  static UiAssets assets;
-  return assets;
+const UiAssets* UiAssetsOf(const World& world) { return world.GetModule<UiAssets>(); }
+
+const Font& FontOf(const World& world) {
+  static const Font kNoFont;  // never loaded, never written
+  const UiAssets* assets = UiAssetsOf(world);
+  return assets ? assets->GetFont() : kNoFont;
 }
 
 bool UiAssets::LoadFont(const std::string& assetRoot) {
@@ -38,8 +42,8 @@ const Sprite* UiAssets::FindSprite(std::string_view name) const {
   return nullptr;
 }
 
-void ForEachUiAsset(const std::function<void(std::string_view, std::string_view, const void*)>& fn) {
-  for (const Sprite& s : UiAssets::Shared().Sprites()) fn(Sprite::kAssetKind, s.name, &s);
+void ForEachUiAsset(const UiAssets& assets, const std::function<void(std::string_view, std::string_view, const void*)>& fn) {
+  for (const Sprite& s : assets.Sprites()) fn(Sprite::kAssetKind, s.name, &s);
 }
 
 }  // namespace tf

@@ -12,15 +12,19 @@
 
 namespace tf {
 
-// One per process: sprites are laid out when their recipes are set and painted on first use of
-// their atlas; the font is loaded once by the app. Until the game's sprites are loaded
-// (LoadUiSprites) there are the engine's own. Asset addresses stay valid until the sprites are
-// set again, so content may point at them.
+class World;
+
+// One per engine, handed to its world as a module: sprites are laid out when their recipes are set
+// and painted on first use of their atlas; the font is loaded by the engine. Until the game's
+// sprites are loaded (LoadUiSprites) there are the engine's own. Asset addresses stay valid until
+// the sprites are set again, so the world's content may point at them.
 class UiAssets {
  public:
   static constexpr const char* kFontFile = "fonts/dejavu_sans_bold.ttf";
 
-  static UiAssets& Shared();
+  UiAssets();
+  UiAssets(const UiAssets&) = delete;
+  UiAssets& operator=(const UiAssets&) = delete;
 
   // Loads the font the build rasterized into the program; only when that is refused, rasterizes
   // `assetRoot`/fonts/ at run time. A missing or broken file is logged; texts then draw nothing
@@ -40,14 +44,20 @@ class UiAssets {
   const UiAtlas& FontAtlas() const { return font_.Atlas(); }
 
  private:
-  UiAssets();
   std::vector<SpriteRecipe> recipes_;
   std::vector<Sprite> sprites_;
   mutable UiAtlas spriteAtlas_;
   Font font_;
 };
 
-// Every interface asset as (kind, name, address), for the content loader's asset registry.
-void ForEachUiAsset(const std::function<void(std::string_view kind, std::string_view name, const void* asset)>& fn);
+// The interface assets of `world` (its UiAssets module); null when it has none.
+const UiAssets* UiAssetsOf(const World& world);
+// The font texts of `world` draw with: an unloaded one, drawing nothing, when the world has no
+// interface assets.
+const Font& FontOf(const World& world);
+
+// Every interface asset of `assets` as (kind, name, address), for the content loader's asset registry.
+void ForEachUiAsset(const UiAssets& assets,
+                    const std::function<void(std::string_view kind, std::string_view name, const void* asset)>& fn);
 
 }  // namespace tf

@@ -163,9 +163,9 @@ void UiSystem::RoutePresses(World& world) {
 // Each line becomes a thin turned quad between the two projected end points, under everything else.
 void UiSystem::EmitDebugLines(World& world) {
   const DebugLines* lines = world.GetModule<DebugLines>();
-  const Camera* cam = Camera::Main();
+  const Camera* cam = Camera::Main(world);
   if (!lines || !cam) return;
-  const float height = Camera::ScreenSize().y;
+  const float height = cam->ScreenSize().y;
   for (const DebugLine& l : lines->Lines()) {
     const Vec3 a = cam->WorldToScreen(l.from), b = cam->WorldToScreen(l.to);
     if (a.z <= 0 || b.z <= 0) continue;  // an end behind the camera
@@ -186,7 +186,7 @@ void UiSystem::BuildDrawList(World& world) {
   drawList_.Clear();
   EmitDebugLines(world);
 
-  if (const Camera* cam = Camera::Main(); cam && !worldTexts_.empty())
+  if (const Camera* cam = Camera::Main(world); cam && !worldTexts_.empty())
     worldTextLayout_.Build(*cam, world.GetModule<WorldSight>(), world.GetTime().deltaTime, worldTexts_, drawList_);
   drawList_.worldTextQuads = drawList_.quads.size();
 

@@ -38,13 +38,13 @@ bool WorldText::Project(const Camera& camera, Vec2& pixel, float& depth, float& 
   if (!(depth > camera.nearPlane)) return false;
   pixel = Vec2(s.x, s.y);
   const float scale = std::clamp(referenceDistance / depth, minScale, std::max(minScale, maxScale));
-  pixelSize = fontSize * scale * Camera::ScreenSize().y / 1920.0f;
+  pixelSize = fontSize * scale * camera.ScreenSize().y / 1920.0f;
   return pixelSize > 0;
 }
 
 Vec2 WorldText::HalfExtent(float pixelSize) const {
   if (bar) return fontSize > 0 ? barSize * (0.5f * pixelSize / fontSize) : Vec2(0);
-  measure_.Update(UiAssets::Shared().GetFont(), text, 1);
+  measure_.Update(FontOf(GetWorld()), text, 1);
   return measure_.Block(pixelSize) * 0.5f;
 }
 
@@ -81,7 +81,7 @@ void WorldText::Emit(Vec2 pixel, float pixelSize, UiDrawList& out, float alpha) 
   st.outlineColor = outlineColor;
   // A zero-size rectangle at the point: the text centres on it, one screen pixel per unit.
   const UiFrame frame{UiAffine::Translation(pixel), Vec2(0), Vec2(0)};
-  EmitText(UiAssets::Shared().GetFont(), text, st, frame, alpha, out, &measure_);
+  EmitText(FontOf(GetWorld()), text, st, frame, alpha, out, &measure_);
 }
 
 void WorldText::OnEnable() {

@@ -64,7 +64,7 @@ using Lines = std::vector<std::string>;
 // "hidden".
 TEST(PerceptionTrace, InterfaceChangesAreToldOnceAtTheTopmostElement) {
   TraceFixture t;
-  test::UiFont();
+  t.LoadFont();
   RectTransform* panel = t.Centred(nullptr, "Panel", {400, 400});
   CanvasGroup* group = t.world.AddComponent<CanvasGroup>(panel->Owner());
   t.AddImage(panel);

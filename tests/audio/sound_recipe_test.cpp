@@ -78,20 +78,18 @@ TEST(SoundRecipe, BrokenFilesAreReportedWithTheirPlace) {
   }
 }
 
-TEST(SoundRecipe, SharedClipsAreOfferedToContentByKindAndName) {
-  AudioLibrary& shared = AudioLibrary::Shared();
-  shared.Clear();
+TEST(SoundRecipe, LibraryClipsAreOfferedToContentByKindAndName) {
+  AudioLibrary library;
   LogCapture log;
-  shared.LoadText(R"({"clips": {"a": {"voices": [{"wave": "noise"}]}, "b": {"voices": []}}})", "t.json");
+  library.LoadText(R"({"clips": {"a": {"voices": [{"wave": "noise"}]}, "b": {"voices": []}}})", "t.json");
   EXPECT_EQ(log.Lines().size(), 1u);  // "b" is rejected, yet still offered so scenes naming it load
   std::vector<std::pair<std::string, const void*>> seen;
-  ForEachAudioAsset([&](std::string_view kind, const std::string& name, const void* asset) {
+  ForEachAudioAsset(library, [&](std::string_view kind, const std::string& name, const void* asset) {
     EXPECT_EQ(kind, "clip");
     seen.emplace_back(name, asset);
   });
-  const std::vector<std::pair<std::string, const void*>> expected = {{"a", shared.Find("a")}, {"b", shared.Find("b")}};
+  const std::vector<std::pair<std::string, const void*>> expected = {{"a", library.Find("a")}, {"b", library.Find("b")}};
   EXPECT_EQ(seen, expected);
-  shared.Clear();
 }
 
 }  // namespace

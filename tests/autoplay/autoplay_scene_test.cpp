@@ -247,9 +247,9 @@ TEST(Autoplay, OnlyWhatShowsOnScreenIsSeenOrChosen) {
   run.afterFrame = [&](tf::AppLoop& loop) {
     tf::Engine& e = loop.GetEngine();
     GameController* gc = GameController::instance;
-    const tf::Camera* camera = tf::Camera::Main();
+    const tf::Camera* camera = tf::Camera::Main(e.GetWorld());
     if (!gc || !gc->isGaming || !run.bot || !camera) return;
-    const tf::Vec2 screen = tf::Camera::ScreenSize();
+    const tf::Vec2 screen = camera->ScreenSize();
     for (const Sighting& s : run.bot->LastView().sightings) {
       const tf::Vec3 p = camera->WorldToScreen(s.world);
       ASSERT_GT(p.z, 0) << "behind the camera";

@@ -76,7 +76,7 @@ TEST(BotSight, TheFoggedOrWalledNearestEnemyIsNeverChosen) {
     tf::Engine& e = loop.GetEngine();
     tf::World& w = e.GetWorld();
     GameController* gc = GameController::instance;
-    const tf::Camera* camera = tf::Camera::Main();
+    const tf::Camera* camera = tf::Camera::Main(w);
     if (stage > 0 || !gc || !gc->isGaming || w.GetTime().time < 8 || !camera || !gc->_enemyCreator.Get()) return;
     tf::SceneObject& spawner = gc->_enemyCreator->Owner();
     std::vector<tf::SceneObject*> living;
@@ -150,7 +150,7 @@ TEST(BotSight, ANearerFogShowsLess) {
   run.afterFrame = [&](tf::AppLoop& loop) {
     tf::World& w = loop.GetEngine().GetWorld();
     GameController* gc = GameController::instance;
-    const tf::Camera* camera = tf::Camera::Main();
+    const tf::Camera* camera = tf::Camera::Main(w);
     if (!gc || !gc->isGaming || !camera) return;
     ScreenView eyes;
     View v;

@@ -27,7 +27,7 @@ float AngleDeg(const Vec3& a, const Vec3& b) {
 class CameraTest : public ::testing::Test {
  protected:
   CameraTest() {
-    Camera::SetScreenSize(int(kW), int(kH));
+    Camera::SetScreenSize(world, int(kW), int(kH));
     obj = world.CreateObject("cam");
     cam = world.AddComponent<Camera>(*obj);
   }
@@ -154,17 +154,16 @@ TEST_F(CameraTest, MatricesAgreeWithTheConversions) {
 }
 
 TEST_F(CameraTest, AspectComesFromTheScreenSize) {
-  Camera::SetScreenSize(1920, 1080);
+  Camera::SetScreenSize(world, 1920, 1080);
   Place({0, 0, 0}, {0, 0, 0});
   const float tanHalf = std::tan(glm::radians(cam->fieldOfView / 2));
   EXPECT_NEAR(cam->ScreenToWorld({1920, 540, 1}).x, tanHalf * 1920 / 1080, 1e-4f);
   {
     LogCapture log;
-    Camera::SetScreenSize(0, 500);
+    Camera::SetScreenSize(world, 0, 500);
     EXPECT_TRUE(log.Contains("camera: screen size 0x500 is not positive (kept 1920x1080)"));
   }
-  EXPECT_EQ(Camera::ScreenSize(), Vec2(1920, 1080));
-  Camera::SetScreenSize(int(kW), int(kH));
+  EXPECT_EQ(cam->ScreenSize(), Vec2(1920, 1080));
 }
 
 TEST_F(CameraTest, MainPrefersTheEnabledMainCameraElseTheFirstEnabled) {
@@ -172,26 +171,44 @@ TEST_F(CameraTest, MainPrefersTheEnabledMainCameraElseTheFirstEnabled) {
   auto* second = world.AddComponent<Camera>(*o2);
   SceneObject* o3 = world.CreateObject("third");
   auto* third = world.AddComponent<Camera>(*o3);
-  EXPECT_EQ(Camera::Main(), cam);
+  EXPECT_EQ(Camera::Main(world), cam);
   third->isMain = true;
-  EXPECT_EQ(Camera::Main(), third);
+  EXPECT_EQ(Camera::Main(world), third);
   third->SetEnabled(false);
-  EXPECT_EQ(Camera::Main(), cam);
+  EXPECT_EQ(Camera::Main(world), cam);
   obj->SetActive(false);
-  EXPECT_EQ(Camera::Main(), second);
+  EXPECT_EQ(Camera::Main(world), second);
   second->SetEnabled(false);
-  EXPECT_EQ(Camera::Main(), nullptr);
+  EXPECT_EQ(Camera::Main(world), nullptr);
   third->SetEnabled(true);
-  EXPECT_EQ(Camera::Main(), third);
+  EXPECT_EQ(Camera::Main(world), third);
 }
 
 TEST(CameraLifetime, DestroyedCameraIsNoLongerMain) {
-  {
-    World w;
-    w.AddComponent<Camera>(*w.CreateObject("cam"));
-    EXPECT_NE(Camera::Main(), nullptr);
-  }
-  EXPECT_EQ(Camera::Main(), nullptr);
+  World w;
+  SceneObject* o = w.CreateObject("cam");
+  w.AddComponent<Camera>(*o);
+  EXPECT_NE(Camera::Main(w), nullptr);
+  w.DestroyNow(o);
+  EXPECT_EQ(Camera::Main(w), nullptr);
+}
+
+// Two worlds in one process: each has its own screen and its own cameras.
+TEST(CameraWorlds, ScreenSizeAndMainCameraBelongToTheirWorld) {
+  World a, b;
+  EXPECT_EQ(Camera::ScreenSize(a), Vec2(1080, 1920));  // the portrait default before anything sets it
+  Camera::SetScreenSize(a, 540, 960);
+  Camera::SetScreenSize(b, 1920, 1080);
+  Camera* ca = a.AddComponent<Camera>(*a.CreateObject("a"));
+  Camera* cb = b.AddComponent<Camera>(*b.CreateObject("b"));
+  EXPECT_EQ(Camera::Main(a), ca);
+  EXPECT_EQ(Camera::Main(b), cb);
+  EXPECT_EQ(ca->ScreenSize(), Vec2(540, 960));
+  EXPECT_EQ(cb->ScreenSize(), Vec2(1920, 1080));
+  EXPECT_NEAR(cb->Aspect(), 1920.0f / 1080, 1e-6f);
+  cb->SetEnabled(false);
+  EXPECT_EQ(Camera::Main(a), ca);
+  EXPECT_EQ(Camera::Main(b), nullptr);
 }
 
 TEST(CameraContent, BadLensValuesAreReportedAndReplaced) {

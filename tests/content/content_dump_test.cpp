@@ -92,16 +92,33 @@ TEST_F(SceneDump, LayerMasksOfEveryLayerAndOfNone) {
 using LayerNames = ContentTest;
 
 TEST_F(LayerNames, TheProjectFileNamesTheGameLayers) {
-  EXPECT_EQ(Layers::IndexOf("Default"), 0);
-  EXPECT_EQ(Layers::IndexOf("IgnoreRaycast"), 2);
-  EXPECT_EQ(Layers::IndexOf("UI"), 5);
-  EXPECT_EQ(Layers::IndexOf("Ground"), 8);
-  EXPECT_EQ(Layers::IndexOf("Player"), 9);
-  EXPECT_EQ(Layers::IndexOf("Stickman"), 10);
-  EXPECT_EQ(Layers::IndexOf("Enemy"), 11);
-  EXPECT_EQ(Layers::IndexOf("Obstacle"), 12);
-  EXPECT_EQ(Layers::IndexOf("Bullet"), 13);
-  EXPECT_EQ(Layers::IndexOf("KillZone"), 14);
+  EXPECT_EQ(world.GetLayers().IndexOf("Default"), 0);
+  EXPECT_EQ(world.GetLayers().IndexOf("IgnoreRaycast"), 2);
+  EXPECT_EQ(world.GetLayers().IndexOf("UI"), 5);
+  EXPECT_EQ(world.GetLayers().IndexOf("Ground"), 8);
+  EXPECT_EQ(world.GetLayers().IndexOf("Player"), 9);
+  EXPECT_EQ(world.GetLayers().IndexOf("Stickman"), 10);
+  EXPECT_EQ(world.GetLayers().IndexOf("Enemy"), 11);
+  EXPECT_EQ(world.GetLayers().IndexOf("Obstacle"), 12);
+  EXPECT_EQ(world.GetLayers().IndexOf("Bullet"), 13);
+  EXPECT_EQ(world.GetLayers().IndexOf("KillZone"), 14);
+}
+
+// Each world reads layers by its own table: one that loaded nothing knows only the built-in names,
+// and its dump writes an unnamed layer as its number.
+TEST_F(LayerNames, BelongToTheWorldThatLoadedThem) {
+  World other;
+  EXPECT_EQ(other.GetLayers().IndexOf("Default"), 0);
+  EXPECT_EQ(other.GetLayers().IndexOf("Enemy"), -1);
+  SceneObject* mine = world.CreateObject("mine");
+  SceneObject* theirs = other.CreateObject("theirs");
+  mine->SetLayer(11);
+  theirs->SetLayer(11);
+  EXPECT_EQ(DumpObject(*mine)["layer"], "Enemy");
+  EXPECT_EQ(DumpObject(*theirs)["layer"], 11);
+  other.GetLayers().SetName(11, "Lava");
+  EXPECT_EQ(DumpObject(*theirs)["layer"], "Lava");
+  EXPECT_EQ(world.GetLayers().IndexOf("Lava"), -1);
 }
 
 TEST_F(LayerNames, ABadFileIsReportedAndChangesNothing) {
@@ -124,13 +141,13 @@ TEST_F(LayerNames, ABadFileIsReportedAndChangesNothing) {
   };
   for (const Case& c : cases) {
     LogCapture log;
-    EXPECT_FALSE(ParseLayerNames(c.text, "layers.json")) << c.text;
+    EXPECT_FALSE(ParseLayerNames(world.GetLayers(), c.text, "layers.json")) << c.text;
     EXPECT_TRUE(log.Contains(std::string("content: ") + c.expected)) << testing::PrintToString(log.Lines());
-    EXPECT_EQ(Layers::IndexOf("Enemy"), 11) << c.text;
-    EXPECT_EQ(Layers::IndexOf("Lava"), -1) << c.text;
+    EXPECT_EQ(world.GetLayers().IndexOf("Enemy"), 11) << c.text;
+    EXPECT_EQ(world.GetLayers().IndexOf("Lava"), -1) << c.text;
   }
   LogCapture log;
-  EXPECT_FALSE(LoadLayerNames("tests/fixtures/content/no_such_layers.json"));
+  EXPECT_FALSE(LoadLayerNames(world.GetLayers(), "tests/fixtures/content/no_such_layers.json"));
   EXPECT_TRUE(log.Contains("no_such_layers.json: cannot read file"));
 }
 

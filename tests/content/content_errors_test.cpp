@@ -244,7 +244,7 @@ TEST_F(ContentErrors, OnlyRegularFilesOfAContentSizeAreReadAndNothingAborts) {
   write(root / "layers.json", "{\"layers\": {\"Enemy\": 1e400}}");
 
   ContentLoader files(world, root.string());
-  const int enemyLayer = Layers::IndexOf("Enemy");
+  const int enemyLayer = world.GetLayers().IndexOf("Enemy");
   ASSERT_GE(enemyLayer, 0);
   struct Case {
     const char* scene;
@@ -272,10 +272,10 @@ TEST_F(ContentErrors, OnlyRegularFilesOfAContentSizeAreReadAndNothingAborts) {
   }
   {
     LogCapture log;
-    EXPECT_FALSE(LoadLayerNames((root / "layers.json").string()));
+    EXPECT_FALSE(LoadLayerNames(world.GetLayers(), (root / "layers.json").string()));
     EXPECT_EQ(log.Lines(), std::vector<std::string>{"content: " + (root / "layers.json").string() +
                                                     ":1:26: malformed JSON: number overflow parsing '1e400'"});
-    EXPECT_EQ(Layers::IndexOf("Enemy"), enemyLayer);  // the names in use stay
+    EXPECT_EQ(world.GetLayers().IndexOf("Enemy"), enemyLayer);  // the names in use stay
   }
   fs::remove_all(root);
 }

@@ -59,7 +59,7 @@ TEST_F(ContentLoad, EveryFieldKindArrivesWithItsValue) {
   EXPECT_EQ(k->bullet.Get()->Name(), "Bullet");
   EXPECT_TRUE(k->bullet.Get()->IsTemplate());
   EXPECT_EQ(k->bullet.Get()->Parent(), &world.TemplateStore());
-  EXPECT_EQ(k->mask.bits, Layers::MaskOf("Enemy") | Layers::MaskOf("Obstacle"));
+  EXPECT_EQ(k->mask.bits, world.GetLayers().MaskOf("Enemy") | world.GetLayers().MaskOf("Obstacle"));
   EXPECT_EQ(k->mesh.Get(), &cube);
   EXPECT_EQ(k->onHit.target.Get(), target->GetComponent<Receiver>());
   ASSERT_TRUE(k->onHit.method);
@@ -69,8 +69,8 @@ TEST_F(ContentLoad, EveryFieldKindArrivesWithItsValue) {
 
   // Object properties and placement.
   EXPECT_EQ(level->Tag(), "Level");
-  EXPECT_EQ(level->Layer(), Layers::IndexOf("Ground"));
-  EXPECT_EQ(gun->Layer(), Layers::IndexOf("Player"));
+  EXPECT_EQ(level->Layer(), world.GetLayers().IndexOf("Ground"));
+  EXPECT_EQ(gun->Layer(), world.GetLayers().IndexOf("Player"));
   EXPECT_EQ(gun->Tag(), "Untagged");
   ExpectNear(level->transform.LocalPosition(), {1, 2, 3});
   ExpectNear(level->transform.LocalScale(), {2, 2, 2});
@@ -94,7 +94,7 @@ TEST_F(ContentLoad, EveryFieldKindArrivesWithItsValue) {
   // References inside a template point inside it.
   SceneObject* bullet = k->bullet.Get();
   EXPECT_EQ(bullet->GetComponent<Kitchen>()->other.Get(), bullet->Child(0));
-  EXPECT_EQ(bullet->Layer(), Layers::IndexOf("Bullet"));
+  EXPECT_EQ(bullet->Layer(), world.GetLayers().IndexOf("Bullet"));
 }
 
 TEST_F(ContentLoad, InstancesCopyTheTemplateWithOverridesAndTheirOwnIds) {
@@ -109,7 +109,7 @@ TEST_F(ContentLoad, InstancesCopyTheTemplateWithOverridesAndTheirOwnIds) {
   ExpectNear(e1->transform.LocalPosition(), {0, 0, 10});
   ExpectNear(e2->transform.LocalPosition(), {0, 0, 50});  // the template's own placement
   EXPECT_EQ(e1->Tag(), "Enemy");
-  EXPECT_EQ(e1->Layer(), Layers::IndexOf("Enemy"));
+  EXPECT_EQ(e1->Layer(), world.GetLayers().IndexOf("Enemy"));
   ASSERT_EQ(e1->ChildCount(), 2u);
   EXPECT_EQ(e1->Child(0)->Name(), "Body");
   EXPECT_EQ(e1->Child(1)->Name(), "Extra");  // added after the template's children
@@ -147,6 +147,7 @@ TEST_F(ContentLoad, InstancesCopyTheTemplateWithOverridesAndTheirOwnIds) {
 
 TEST_F(ContentLoad, EachSceneLoadReadsItsOwnTemplateCopies) {
   World w;
+  w.GetLayers() = world.GetLayers();  // the project's layer names, as in the fixture's world
   ContentLoader& installed = InstallContent(w, kFixtureRoot);
   installed.Assets().Add(cube);
   ASSERT_TRUE(w.LoadSceneNow("AllFields"));
@@ -201,6 +202,7 @@ TEST_F(ContentLoad, EventsCallTheBoundMethodWithItsArgument) {
 
 TEST_F(ContentLoad, SceneLoaderHookReadsScenesByName) {
   World w;
+  w.GetLayers() = world.GetLayers();  // the project's layer names, as in the fixture's world
   InstallContent(w, kFixtureRoot);
   ASSERT_TRUE(w.LoadSceneNow("Instances"));
   EXPECT_EQ(w.SceneName(), "Instances");
@@ -223,6 +225,7 @@ TEST_F(ContentLoad, SceneLoaderHookReadsScenesByName) {
 
 TEST_F(ContentLoad, SceneFileWithoutInstalledLoaderFindsTemplatesBesideIt) {
   World w;
+  w.GetLayers() = world.GetLayers();  // the project's layer names, as in the fixture's world
   ASSERT_TRUE(LoadSceneFile(w, std::string(kFixtureRoot) + "/scenes/Instances.json"));
   EXPECT_TRUE(FindPath(w, "Road/Enemy 1/Body"));
 }

@@ -40,12 +40,11 @@ class ContentTest : public testing::Test {
  protected:
   void SetUp() override {
     RegisterTestTypes();
-    ASSERT_TRUE(LoadLayerNames("assets/config/layers.json"));
+    ASSERT_TRUE(LoadLayerNames(world.GetLayers(), "assets/config/layers.json"));
     Journal().clear();
     cube.name = "Cube";
     loader.Assets().Add(cube);
   }
-  void TearDown() override { Layers::Reset(); }
 
   SceneObject* Find(std::string_view path) const { return FindPath(world, path); }
 

@@ -174,6 +174,7 @@ TEST_F(OwedChildrenTest, ASceneThatCannotReplaceTheCurrentOneLeavesItWhole) {
   write("Malformed.json", R"({"objects": [)");
   write("MissingTemplate.json", R"({"objects": [{"name": "Off", "active": false, "children": [{"instance": "nope"}]}]})");
   World w;
+  w.GetLayers() = world.GetLayers();  // the project's layer names, as in the fixture's world
   ContentLoader& content = InstallContent(w, root.string());
   content.SetBuildOnFirstUse(true);
   ASSERT_TRUE(w.LoadSceneNow("Current"));

@@ -54,7 +54,7 @@ class EnemyScene : public test::MainSceneTest {
   // An object with a box collider on a layer, standing on the road.
   tf::BoxCollider* Block(const char* layer, const tf::Vec3& at) {
     tf::SceneObject* o = W().CreateObject("block");
-    o->SetLayer(tf::Layers::IndexOf(layer));
+    o->SetLayer(W().GetLayers().IndexOf(layer));
     o->transform.SetPosition(at);
     auto* box = W().AddComponent<tf::BoxCollider>(*o);
     box->size = {5, 2, 0.4f};

@@ -68,7 +68,7 @@ class FingerBot {
     }
     if (!gc->isGaming) return;
     if (!held_) Down(input, {540, 700});
-    const tf::Camera* cam = tf::Camera::Main();
+    const tf::Camera* cam = tf::Camera::Main(world);
     tf::SceneObject* cross = gc->crossHair.Get();
     auto* rect = cross ? cross->GetComponent<tf::RectTransform>() : nullptr;
     if (!cam || !rect) return;

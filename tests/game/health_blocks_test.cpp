@@ -219,7 +219,7 @@ TEST_F(HealthBlockTest, AScriptedFingerShootsABlockOpenAndTheRowIsWhatTheRuleSay
   for (int f = 0; f < 60 * 6 && !hex.Opened(); ++f) {
     // Where the block stands on screen now, and the drag that puts the crosshair there.
     const tf::Vec3 centre = box->GetTransform().TransformPoint(box->center);
-    const tf::Vec2 want(tf::Camera::Main()->WorldToScreen(centre));
+    const tf::Vec2 want(tf::Camera::Main(W())->WorldToScreen(centre));
     finger += (want - rect->ScreenPosition()) / Gc().speedTouchMove;
     In().FingerMove(0, finger.x, finger.y);
     Step(1);

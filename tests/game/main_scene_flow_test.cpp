@@ -135,7 +135,7 @@ TEST_F(MainSceneTest, TheEnvironmentIsOneOfFive) {
 TEST_F(MainSceneTest, StartRunsTheOpeningThenTheVirtualCameraTakesOverAndTheSquadRuns) {
   Load({{"level", 1}});
   Step(2);
-  tf::Camera* main = tf::Camera::Main();
+  tf::Camera* main = tf::Camera::Main(W());
   ASSERT_NE(main, nullptr);
   auto* driver = main->Owner().GetComponent<tf::CameraDriver>();
   ASSERT_NE(driver, nullptr);

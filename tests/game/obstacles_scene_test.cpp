@@ -46,7 +46,7 @@ TEST_F(MainSceneTest, AnOpenedGrinderIsFoundByTheEnemiesKillZoneProbe) {
   ASSERT_FALSE(grinders.empty());
   RollingGrander& g = *grinders[0];
   EXPECT_EQ(g._health, 2 * g._multiplierHealth);
-  const int killZone = tf::Layers::IndexOf("KillZone");
+  const int killZone = W().GetLayers().IndexOf("KillZone");
   ASSERT_GE(killZone, 0);
   const tf::LayerMask probeMask{1u << static_cast<unsigned>(killZone)};
   const auto* physics = W().GetModule<tf::PhysicsWorld>();

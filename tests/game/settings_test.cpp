@@ -196,7 +196,7 @@ TEST_F(SettingsTest, TheCrosshairStartsOnTheRoadAndTheFirstShotsGoWhereItPoints)
   // Whatever the aim, it is the world point under the crosshair, in pixels from it on screen (the
   // camera moves after the aiming in a frame, so by a pixel or two).
   auto offRay = [&] {
-    return glm::length(tf::Vec2(tf::Camera::Main()->WorldToScreen(gun->targetPos)) - rect->ScreenPosition());
+    return glm::length(tf::Vec2(tf::Camera::Main(W())->WorldToScreen(gun->targetPos)) - rect->ScreenPosition());
   };
   EXPECT_TRUE(Gc().hitInfo.collider) << "the first aiming ray hits";
   EXPECT_NE(gun->targetPos, tf::Vec3(0));

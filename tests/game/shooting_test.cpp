@@ -170,7 +170,7 @@ TEST_F(MainSceneTest, EveryGunHitsWhatItAimsAtAndShowsItsImpactThere) {
 
     // In its first frame the bullet keeps its place in view (it rides with the camera), then flies free.
     tf::Ref<tf::SceneObject> bullet;
-    const tf::Camera* cam = tf::Camera::Main();
+    const tf::Camera* cam = tf::Camera::Main(W());
     ASSERT_NE(cam, nullptr);
     for (std::size_t c = 0; c < cam->Owner().ChildCount(); ++c)
       if (cam->Owner().Child(c)->GetComponent<Projectile>()) bullet = cam->Owner().Child(c);
@@ -244,7 +244,7 @@ TEST_F(MainSceneTest, DraggingTheCrosshairOntoAPracticeTargetAimsTheGunAtIt) {
     const tf::Transform& boxAt = box->GetTransform();
     const tf::Vec3 centre = boxAt.TransformPoint(box->center);
     // The crosshair lands on the target's centre as seen now; the camera moves only after the aiming.
-    const tf::Vec2 onScreen(tf::Camera::Main()->WorldToScreen(centre));
+    const tf::Vec2 onScreen(tf::Camera::Main(W())->WorldToScreen(centre));
     const float step = 12;
     rect->SetScreenPosition(onScreen - tf::Vec2(step * Gc().speedTouchMove, 0));
     fingerX += step;
@@ -269,7 +269,7 @@ TEST_F(MainSceneTest, TheSquadBulletStopsOnTheFirstColliderAndLeavesItsHitEffect
   auto* trigger = tmpl->GetComponent<tf::Collider>();
   ASSERT_NE(trigger, nullptr);
   EXPECT_TRUE(trigger->isTrigger);
-  EXPECT_EQ(tmpl->Layer(), tf::Layers::IndexOf("Bullet"));
+  EXPECT_EQ(tmpl->Layer(), W().GetLayers().IndexOf("Bullet"));
 
   tf::SceneObject* board = Gc()._obstacles->Child(0)->Child(2)->Child(0);
   const tf::Vec3 centre = board->transform.TransformPoint(board->GetComponent<tf::BoxCollider>()->center);

@@ -17,7 +17,7 @@ using test::MainSceneTest;
 int CheckLabels(tf::World& w, const char* when) {
   const auto* ui = w.GetModule<tf::UiSystem>();
   const auto* render = w.GetModule<tf::RenderSystem>();
-  const tf::Camera* cam = tf::Camera::Main();
+  const tf::Camera* cam = tf::Camera::Main(w);
   if (!ui || !render || !cam) {
     ADD_FAILURE() << "no interface, renderer or camera";
     return 0;

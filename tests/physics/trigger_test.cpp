@@ -314,11 +314,12 @@ TEST_F(TriggerFixture, LayerPairsSwitchedOffDoNotTouch) {
 }
 
 TEST_F(TriggerFixture, LayerPairsByNameReportUnknownNames) {
-  Layers::SetName(8, "Bullet");
-  Layers::SetName(9, "Enemy");
+  Layers names;
+  names.SetName(8, "Bullet");
+  names.SetName(9, "Enemy");
   LogCapture log;
   const LayerCollisionPair pairs[] = {{"Bullet", "Enemy", false}, {"Bullet", "Nowhere", false}, {"Enemy", "Enemy", false}};
-  EXPECT_FALSE(physics.SetLayerCollisions(pairs, "config/physics.json"));
+  EXPECT_FALSE(physics.SetLayerCollisions(pairs, names, "config/physics.json"));
   EXPECT_FALSE(physics.GetLayerCollision(8, 9));
   EXPECT_FALSE(physics.GetLayerCollision(9, 9));
   EXPECT_TRUE(physics.GetLayerCollision(8, 8));
@@ -327,7 +328,6 @@ TEST_F(TriggerFixture, LayerPairsByNameReportUnknownNames) {
   EXPECT_TRUE(log.Contains("config/physics.json"));
   physics.SetLayerCollision(40, 1, false);
   EXPECT_EQ(log.Lines().size(), 2u);
-  Layers::Reset();
 }
 
 TEST_F(TriggerFixture, LayerChangedAtRunTimeIsSeenAtTheNextStep) {
@@ -352,13 +352,14 @@ namespace {
 // changes nothing and names what is wrong.
 TEST(PhysicsConfig, LayerPairsFromTheConfigFile) {
   // The project's names for the layers the file uses (assets/config/layers.json).
-  Layers::SetName(10, "Stickman");
-  Layers::SetName(11, "Enemy");
-  Layers::SetName(13, "Bullet");
-  Layers::SetName(14, "KillZone");
+  Layers names;
+  names.SetName(10, "Stickman");
+  names.SetName(11, "Enemy");
+  names.SetName(13, "Bullet");
+  names.SetName(14, "KillZone");
   PhysicsWorld physics;
-  ASSERT_TRUE(LoadPhysicsConfig(physics, "assets/config/physics.json"));
-  const int bullet = Layers::IndexOf("Bullet"), stickman = Layers::IndexOf("Stickman"), enemy = Layers::IndexOf("Enemy");
+  ASSERT_TRUE(LoadPhysicsConfig(physics, names, "assets/config/physics.json"));
+  const int bullet = names.IndexOf("Bullet"), stickman = names.IndexOf("Stickman"), enemy = names.IndexOf("Enemy");
   EXPECT_FALSE(physics.GetLayerCollision(bullet, stickman));
   EXPECT_FALSE(physics.GetLayerCollision(bullet, bullet));
   EXPECT_TRUE(physics.GetLayerCollision(bullet, enemy));
@@ -382,15 +383,14 @@ TEST(PhysicsConfig, LayerPairsFromTheConfigFile) {
     LogCapture log;
     PhysicsWorld w;
     w.SetLayerCollision(enemy, enemy, false);
-    EXPECT_FALSE(ParsePhysicsConfig(w, c.text, "physics.json")) << c.text;
+    EXPECT_FALSE(ParsePhysicsConfig(w, names, c.text, "physics.json")) << c.text;
     EXPECT_TRUE(log.Contains(std::string("content: ") + c.error)) << testing::PrintToString(log.Lines());
     EXPECT_FALSE(w.GetLayerCollision(enemy, enemy)) << "a broken file changes nothing";
   }
   // No file: every pair collides.
   PhysicsWorld none;
-  EXPECT_TRUE(LoadPhysicsConfig(none, "tests/fixtures/content/no_such_physics.json"));
+  EXPECT_TRUE(LoadPhysicsConfig(none, names, "tests/fixtures/content/no_such_physics.json"));
   EXPECT_TRUE(none.GetLayerCollision(bullet, stickman));
-  Layers::Reset();
 }
 
 }  // namespace

@@ -240,7 +240,7 @@ TEST(RenderCamera, TheMainCameraIsTheViewAndWithoutOneNothingIsDrawn) {
   // The frame projects through the camera's own matrices, so aiming and drawing agree.
   const Vec3 screen = cam->WorldToScreen({0, 0, 5});
   const Vec4 clip = f.view.ViewProjection() * Vec4(0, 0, 5, 1);
-  const Vec2 size = Camera::ScreenSize();
+  const Vec2 size = cam->ScreenSize();
   EXPECT_NEAR((clip.x / clip.w + 1) * 0.5f * size.x, screen.x, 0.01f);
   EXPECT_NEAR((clip.y / clip.w + 1) * 0.5f * size.y, screen.y, 0.01f);
 }

@@ -19,11 +19,12 @@ struct SightScene : RenderScene {
   const Vec3 eye{0.5f, 1, -3};
   Camera* camera;
   UiSystem& ui;
+  UiAssets uiAssets;  // gone before the world, which measures no text while it tears down
   SightScene() : ui(InstallUi(world)) {
     const char* src = std::getenv("TF_SOURCE_DIR");
-    static const bool font = UiAssets::Shared().LoadFont(std::string(src ? src : ".") + "/assets");
-    (void)font;
-    Camera::SetScreenSize(540, 960);
+    uiAssets.LoadFont(std::string(src ? src : ".") + "/assets");
+    world.SetModule<UiAssets>(&uiAssets);
+    Camera::SetScreenSize(world, 540, 960);
     SceneObject* co = world.CreateObject("camera");
     co->transform.SetPosition(eye);
     co->transform.LookAt(eye + Vec3(0, 0, 10));

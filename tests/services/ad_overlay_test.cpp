@@ -15,7 +15,7 @@ struct OverlayWorld : test::UiFixture {
   Button* game = nullptr;
 
   OverlayWorld() {
-    test::UiFont();
+    LoadFont();
     AdSettings s;
     s.loadDelay = 0;
     s.adLength = 2;

@@ -243,8 +243,6 @@ TEST(LayoutRules, EachLayoutIsCheckedOnTheRoadOfTheSquadThatPlaysIt) {
 // Kill zones, on a world built in code: a spawner whose enemy explodes on "Obstacle" and dies in "KillZone".
 TEST(LayoutRules, KillZonesAreClosedTriggersOnTheLayerTheEnemiesProbe) {
   RegisterGameTypes();
-  tf::Layers::SetName(12, "Obstacle");
-  tf::Layers::SetName(14, "KillZone");
   struct Case {
     const char* name;
     bool trigger, enabled;
@@ -264,12 +262,14 @@ TEST(LayoutRules, KillZonesAreClosedTriggersOnTheLayerTheEnemiesProbe) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     tf::World w;
+    w.GetLayers().SetName(12, "Obstacle");
+    w.GetLayers().SetName(14, "KillZone");
     tf::InstallPhysics(w);
     tf::SceneObject* root = w.CreateObject("Level");
     tf::SceneObject* enemy = w.CreateObject("Enemy", root);
     auto* probe = w.AddComponent<EnemyController>(*enemy);
-    probe->_obstaclesLayer.bits = tf::Layers::MaskOf("Obstacle");
-    probe->_barrelRollingLayer.bits = tf::Layers::MaskOf("KillZone");
+    probe->_obstaclesLayer.bits = w.GetLayers().MaskOf("Obstacle");
+    probe->_barrelRollingLayer.bits = w.GetLayers().MaskOf("KillZone");
     w.AddComponent<EnemyCreator>(*w.CreateObject("Spawner", root))->enemy.root = enemy;
     tf::SceneObject* obstacle = w.CreateObject("Obstacle", root);
     auto zone = [&](const char* name, bool broken) {
@@ -277,7 +277,7 @@ TEST(LayoutRules, KillZonesAreClosedTriggersOnTheLayerTheEnemiesProbe) {
       auto* box = w.AddComponent<tf::BoxCollider>(*o);
       box->isTrigger = !broken || c.trigger;
       box->SetEnabled(broken && c.enabled);
-      o->SetLayer(tf::Layers::IndexOf(broken ? c.layer : "KillZone"));
+      o->SetLayer(w.GetLayers().IndexOf(broken ? c.layer : "KillZone"));
       return box;
     };
     if (c.grinder) {

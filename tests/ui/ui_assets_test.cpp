@@ -83,14 +83,14 @@ TEST(UiAssets, SpritesArePaintedIntoSeparatePlacesOfOneAtlas) {
 }
 
 TEST(UiAssets, ListsEverySpriteForTheContentLoader) {
-  test::GameSprites();
+  const UiAssets& assets = test::GameSprites();
   std::set<std::string> seen;
-  ForEachUiAsset([&](std::string_view kind, std::string_view name, const void* asset) {
+  ForEachUiAsset(assets, [&](std::string_view kind, std::string_view name, const void* asset) {
     EXPECT_EQ(kind, "sprite");
     EXPECT_EQ(static_cast<const Sprite*>(asset)->name, name);
     seen.insert(std::string(name));
   });
-  EXPECT_EQ(seen.size(), UiAssets::Shared().Sprites().size());
+  EXPECT_EQ(seen.size(), assets.Sprites().size());
   EXPECT_TRUE(seen.count("coin"));
 }
 

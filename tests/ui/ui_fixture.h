@@ -25,21 +25,24 @@ inline std::string AssetRoot() {
   return src ? std::string(src) + "/assets" : std::string("assets");
 }
 
-// Loads the bundled font once per test program.
+// The bundled font, loaded once per test program, for tests that measure with it directly.
 inline const Font& UiFont() {
-  static const bool loaded = UiAssets::Shared().LoadFont(AssetRoot());
+  static UiAssets assets;
+  static const bool loaded = assets.LoadFont(AssetRoot());
   (void)loaded;
-  return UiAssets::Shared().GetFont();
+  return assets.GetFont();
 }
 
 // The game's sprites (config/ui_sprites.json), loaded once per test program.
-inline const UiAssets& GameSprites() {
-  static const bool loaded = LoadUiSprites(UiAssets::Shared(), AssetRoot() + "/config/ui_sprites.json");
+inline UiAssets& GameSprites() {
+  static UiAssets assets;
+  static const bool loaded = LoadUiSprites(assets, AssetRoot() + "/config/ui_sprites.json");
   (void)loaded;
-  return UiAssets::Shared();
+  return assets;
 }
 
 struct UiFixture {
+  UiAssets assets;  // the world's interface assets; declared first, so they outlive its objects
   World world;
   Input& input;
   UiSystem& ui;
@@ -48,10 +51,17 @@ struct UiFixture {
 
   explicit UiFixture(Vec2 screen = {1080, 1920}, float match = 0)
       : input(InstallInput(world).GetInput()), ui(InstallUi(world)) {
+    world.SetModule<UiAssets>(&assets);
     input.SetScreenSize(static_cast<int>(screen.x), static_cast<int>(screen.y));
     canvasObject = world.CreateObject("canvas");
     canvas = world.AddComponent<Canvas>(*canvasObject);
     canvas->matchWidthOrHeight = match;
+  }
+
+  // Texts measure and draw nothing until the font is loaded, as in an engine whose font failed.
+  const Font& LoadFont() {
+    assets.LoadFont(AssetRoot());
+    return assets.GetFont();
   }
 
   RectTransform* Element(SceneObject* parent, const char* name, Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot, Vec2 size,

@@ -72,13 +72,13 @@ TEST(UiSpriteFile, TheGamesSpritesArePaintedAsBeforeAtTheirPlaces) {
 struct SpriteFileTest : ::testing::Test {
   const std::string path = ::testing::TempDir() + "ui_sprites.json";
   void Write(const std::string& text) const { std::ofstream(path) << text; }
-  ~SpriteFileTest() override { LoadUiSprites(UiAssets::Shared(), test::AssetRoot() + "/config/ui_sprites.json"); }
+  ~SpriteFileTest() override { LoadUiSprites(test::GameSprites(), test::AssetRoot() + "/config/ui_sprites.json"); }
 };
 
 TEST_F(SpriteFileTest, TheEnginesOwnSpritesFollowAFileThatLacksThem) {
   Write(R"({"sprites": [{"name": "dot", "size": [16, 16], "layers": [{"color": [255, 0, 0], "shape": {"shape": "circle", "radius": 6}}]}]})");
-  ASSERT_TRUE(LoadUiSprites(UiAssets::Shared(), path));
-  const UiAssets& assets = UiAssets::Shared();
+  ASSERT_TRUE(LoadUiSprites(test::GameSprites(), path));
+  const UiAssets& assets = test::GameSprites();
   std::vector<std::string> names;
   for (const Sprite& s : assets.Sprites()) names.push_back(s.name);
   EXPECT_EQ(names, (std::vector<std::string>{"dot", "panel", "pill", "circle", "cross", "star"}));
@@ -114,27 +114,27 @@ TEST_F(SpriteFileTest, ABrokenFileNamesThePlaceAndChangesNothing) {
       {R"({"size": [8, 8]})", ": a sprite needs a \"name\""},
       {R"({"name": "a", "size": [8, 8], "layers": [{"color": "red"}]})", ".layers[0].color: expected a colour"},
   };
-  const std::size_t before = UiAssets::Shared().Sprites().size();
+  const std::size_t before = test::GameSprites().Sprites().size();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.sprite);
     Write(std::string("{\"sprites\": [\n") + c.sprite + "]}");
     LogCapture log;
-    EXPECT_FALSE(LoadUiSprites(UiAssets::Shared(), path));
+    EXPECT_FALSE(LoadUiSprites(test::GameSprites(), path));
     EXPECT_TRUE(log.Contains("content: " + path + ":2: sprites[0]" + c.line)) << testing::PrintToString(log.Lines());
-    EXPECT_EQ(UiAssets::Shared().Sprites().size(), before);
-    EXPECT_EQ(UiAssets::Shared().FindSprite("a"), nullptr);
+    EXPECT_EQ(test::GameSprites().Sprites().size(), before);
+    EXPECT_EQ(test::GameSprites().FindSprite("a"), nullptr);
   }
   LogCapture log;
   Write(R"({"sprites": [{"name": "a", "size": [8, 8]},
                         {"name": "a", "size": [8, 8]}]})");
-  EXPECT_FALSE(LoadUiSprites(UiAssets::Shared(), path));
+  EXPECT_FALSE(LoadUiSprites(test::GameSprites(), path));
   EXPECT_TRUE(log.Contains(":2: sprites[1].name: sprite \"a\" is named twice")) << testing::PrintToString(log.Lines());
   Write(R"({"icons": []})");
-  EXPECT_FALSE(LoadUiSprites(UiAssets::Shared(), path));
+  EXPECT_FALSE(LoadUiSprites(test::GameSprites(), path));
   EXPECT_TRUE(log.Contains(":1: expected \"sprites\"")) << testing::PrintToString(log.Lines());
-  EXPECT_FALSE(LoadUiSprites(UiAssets::Shared(), path + ".missing"));
+  EXPECT_FALSE(LoadUiSprites(test::GameSprites(), path + ".missing"));
   EXPECT_TRUE(log.Contains(path + ".missing: cannot read file")) << testing::PrintToString(log.Lines());
-  EXPECT_EQ(UiAssets::Shared().Sprites().size(), before);
+  EXPECT_EQ(test::GameSprites().Sprites().size(), before);
 }
 
 }  // namespace

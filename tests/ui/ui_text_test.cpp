@@ -38,8 +38,8 @@ TEST(Font, MeasuresLinesAndBlocks) {
 }
 
 TEST(Text, AlignsInItsRectangleAndOutlinesUnderneath) {
-  test::UiFont();
   UiFixture f;
+  f.LoadFont();
   RectTransform* rt = f.Element(nullptr, "label", {0, 0}, {0, 0}, {0, 0}, {600, 200}, {100, 100});
   auto* text = f.world.AddComponent<Text>(rt->Owner());
   text->text = "42";
@@ -192,8 +192,8 @@ TEST(TextMeasure, MeasuresAgainOnlyWhenTheTextItsSpacingOrTheFontChanges) {
 }
 
 TEST(Text, ADrawnTextFollowsItsChangesWithoutMeasuringOrAllocatingInBetween) {
-  test::UiFont();
   UiFixture f;
+  f.LoadFont();
   RectTransform* rt = f.Element(nullptr, "label", {0, 0}, {0, 0}, {0, 0}, {600, 200}, {100, 100});
   auto* text = f.world.AddComponent<Text>(rt->Owner());
   text->text = "11";
@@ -282,8 +282,8 @@ TEST(Text, TheShortFormCutsLargeNumbersToAFewCharactersAndReadsBackNoMoreThanWas
 }
 
 TEST(Text, AShrinkingTextFitsItsRectangleAndAnOrdinaryOneKeepsItsSize) {
-  test::UiFont();
   UiFixture f;
+  f.LoadFont();
   RectTransform* rt = f.Element(nullptr, "price", {0, 0}, {0, 0}, {0, 0}, {200, 80}, {100, 100});
   auto* text = f.world.AddComponent<Text>(rt->Owner());
   text->fontSize = 54;

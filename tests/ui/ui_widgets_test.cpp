@@ -63,7 +63,7 @@ TEST(CanvasGroup, AlphaMultipliesDownTheTreeAndZeroHidesIt) {
   auto* label = f.world.AddComponent<Text>(inner->Owner());
   label->text = "7";
   label->color = {1, 1, 1, 1};
-  test::UiFont();
+  f.LoadFont();
 
   const UiDrawList& dl = f.Draw();
   ASSERT_EQ(dl.quads.size(), 3u);
@@ -108,7 +108,7 @@ TEST(UiSystem, DrawsInHierarchyOrderSkippingInactiveAndDisabled) {
 
 TEST(Image, SimpleSlicedAndFilledQuads) {
   UiFixture f;
-  const Sprite* panel = UiAssets::Shared().FindSprite("panel");
+  const Sprite* panel = f.assets.FindSprite("panel");
   ASSERT_NE(panel, nullptr);
   RectTransform* rt = f.Element(nullptr, "img", {0, 0}, {0, 0}, {0, 0}, {400, 200}, {100, 100});
   Image* img = f.AddImage(rt);
@@ -154,14 +154,14 @@ TEST(Image, SimpleSlicedAndFilledQuads) {
 }
 
 TEST(UiSystem, SteadyFramesDoNotAllocate) {
-  test::UiFont();
   UiFixture f({1080, 2400}, 0.5f);
+  f.LoadFont();
   SceneObject* camObject = f.world.CreateObject("camera");
   f.world.AddComponent<Camera>(*camObject)->isMain = true;
   std::vector<Text*> texts;
   for (int i = 0; i < 12; ++i) {
     RectTransform* row = f.Centred(nullptr, "row", {800, 100}, {0, i * 110.0f - 600});
-    f.AddImage(row)->SetSprite(UiAssets::Shared().FindSprite("panel"));
+    f.AddImage(row)->SetSprite(f.assets.FindSprite("panel"));
     f.world.AddComponent<Button>(row->Owner());
     auto* t = f.world.AddComponent<Text>(f.Centred(&row->Owner(), "label", {700, 80})->Owner());
     t->outline = true;

@@ -16,8 +16,8 @@ struct WorldTextScene {
   UiFixture f{{1080, 1920}};
   Camera* camera;
   WorldTextScene() {
-    test::UiFont();
-    Camera::SetScreenSize(1080, 1920);
+    f.LoadFont();
+    Camera::SetScreenSize(f.world, 1080, 1920);
     SceneObject* o = f.world.CreateObject("camera");
     camera = f.world.AddComponent<Camera>(*o);
     camera->isMain = true;

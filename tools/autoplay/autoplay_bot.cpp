@@ -227,7 +227,7 @@ void AutoplayBot::Play(tf::World& world, GameController& gc, double now, float d
     aimOffsetUntil_ = now + settings_.aimErrorSeconds;
   }
   tf::Vec2 wanted;
-  if (!AimAt(now, wanted)) return;
+  if (!AimAt(world, now, wanted)) return;
 
   const tf::Vec2 screen = finger_.Screen();
   const float inset = kCrosshairMargin + kAimInset;
@@ -250,15 +250,15 @@ void AutoplayBot::Play(tf::World& world, GameController& gc, double now, float d
   lastStep_ = finger_.DragToward(finger_.Position() + (goal - finger_.Position()) * share, dt);
 }
 
-bool AutoplayBot::AimAt(double now, tf::Vec2& wanted) const {
-  const tf::Camera* camera = tf::Camera::Main();
+bool AutoplayBot::AimAt(const tf::World& world, double now, tf::Vec2& wanted) const {
+  const tf::Camera* camera = tf::Camera::Main(world);
   if (!camera || !motion_.Seen()) return false;
   // A player who leads keeps a runner's pace in mind between looks and shoots where the shot meets
   // it; one who does not aims where it last showed.
   tf::Vec3 at = motion_.Last();
   if (settings_.leads)
     at = MeetingPoint(motion_.Where(now), motion_.Velocity(), camera->Owner().transform.Position(), settings_.bulletSpeed);
-  return OnScreen(*camera, at, tf::Camera::ScreenSize(), wanted);
+  return OnScreen(*camera, at, camera->ScreenSize(), wanted);
 }
 
 void AutoplayBot::Drive(tf::Engine& engine, float dt) {

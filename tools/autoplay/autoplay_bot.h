@@ -93,7 +93,7 @@ class AutoplayBot : public tf::InputDriver {
   bool TapButton(const tf::Button& button, double now);
   // Where on screen to aim now: the target as last seen, carried on by its pace (and, for a player
   // who leads, to where a shot fired now meets it). False once that is off the screen.
-  bool AimAt(double now, tf::Vec2& wanted) const;
+  bool AimAt(const tf::World& world, double now, tf::Vec2& wanted) const;
   // The crosshair pixels a finger pixel moves, as learned from the bot's own drags.
   void LearnGain(const tf::Vec2& cross);
 

@@ -116,7 +116,7 @@ bool ScreenView::Visible(const tf::World& world, const tf::Vec3& eye, const tf::
 
 void ScreenView::Gather(tf::World& world, const GameController& controller) {
   gathered_ = true;
-  blockers_ = tf::Layers::MaskOf("Obstacle");
+  blockers_ = world.GetLayers().MaskOf("Obstacle");
   if (EnemyCreator* creator = controller._enemyCreator.Get())
     enemies_ = &creator->Owner();
   else
@@ -134,10 +134,10 @@ void ScreenView::Gather(tf::World& world, const GameController& controller) {
 void ScreenView::Look(tf::World& world, const GameController& controller, View& out) {
   out.sightings.clear();
   out.squadSeen = false;
-  const tf::Camera* camera = tf::Camera::Main();
+  const tf::Camera* camera = tf::Camera::Main(world);
   if (!camera) return;
   if (!gathered_) Gather(world, controller);
-  const tf::Vec2 size = tf::Camera::ScreenSize();
+  const tf::Vec2 size = camera->ScreenSize();
   if (tf::SceneObject* squad = controller.curStickmanGroup.Get(); squad && squad->ActiveInHierarchy()) {
     out.squad = squad->transform.Position();
     out.squadSeen = true;

@@ -207,10 +207,10 @@ void CheckKillZones(RuleContext& c) {
     if (zone->Enabled()) c.Fail(at, std::string(field) + " starts enabled: it would kill enemies before it opens");
     for (const EnemyController* e : enemies) {
       if (e->_obstaclesLayer.Contains(at->Layer()))
-        c.Fail(at, std::string(field) + " is on layer \"" + tf::Layers::NameOf(at->Layer()) + "\"" +
+        c.Fail(at, std::string(field) + " is on layer \"" + at->GetWorld().GetLayers().NameOf(at->Layer()) + "\"" +
                        ", which the enemies' _obstaclesLayer selects: they would explode instead of dying in it");
       else if (!e->_barrelRollingLayer.Contains(at->Layer()))
-        c.Fail(at, std::string(field) + " is on layer \"" + tf::Layers::NameOf(at->Layer()) + "\"" +
+        c.Fail(at, std::string(field) + " is on layer \"" + at->GetWorld().GetLayers().NameOf(at->Layer()) + "\"" +
                        ", which the enemies' _barrelRollingLayer does not select: it would kill nobody");
     }
   };

@@ -122,11 +122,12 @@ void CheckMergeLists(RuleContext& c) {
 void CheckLayerPairs(RuleContext& c) {
   // Only a scene with a squad has squad bullets to keep off it.
   if (c.Roots().empty() || c.Components<StickmanGroup>().empty()) return;
-  const auto* physics = c.Roots().front()->GetWorld().GetModule<tf::PhysicsWorld>();
+  const tf::World& world = c.Roots().front()->GetWorld();
+  const auto* physics = world.GetModule<tf::PhysicsWorld>();
   if (!physics) return;
-  const int bullet = tf::Layers::IndexOf("Bullet");
+  const int bullet = world.GetLayers().IndexOf("Bullet");
   for (const char* other : {"Stickman", "Bullet"}) {
-    const int layer = tf::Layers::IndexOf(other);
+    const int layer = world.GetLayers().IndexOf(other);
     if (bullet < 0 || layer < 0 || physics->GetLayerCollision(bullet, layer))
       c.Fail(nullptr, std::string("layers \"Bullet\" and \"") + other +
                           "\" collide; config/physics.json must keep the squad's bullets off the squad");
