@@ -157,10 +157,6 @@ struct BulletLevel {
   int TouchingPairs();
 };
 
-struct RayHit : btCollisionWorld::ClosestRayResultCallback {
-  using ClosestRayResultCallback::ClosestRayResultCallback;
-};
-
 // Touches of a shape: the first only (a check), or every collider (an overlap).
 struct SphereContacts : btCollisionWorld::ContactResultCallback {
   const btCollisionObject* probe;  // the shape asked about
@@ -237,7 +233,7 @@ struct Peer {
   }
   const btCollisionObject* TheirRay(int i, float& distance) {
     const Vec3 from = rays.origins[i & 1023], to = from + rays.dirs[i & 1023] * kRayLength;
-    RayHit cb(Bt(from), Bt(to));
+    btCollisionWorld::ClosestRayResultCallback cb(Bt(from), Bt(to));
     cb.m_collisionFilterMask = static_cast<int>(rayMask.bits);
     theirs.world.rayTest(cb.m_rayFromWorld, cb.m_rayToWorld, cb);
     distance = cb.m_closestHitFraction * kRayLength;
