@@ -1,5 +1,5 @@
-// Game figures: a frame with 100 player bullets and 100 stickman bullets in flight over a
-// populated stretch of road, a frame with a squad of 21 and 20 blocks, merges, and the heap
+// Game figures: a frame with N bullets in flight (half the player's, half the stickmen's; 200, 400
+// and 800, for how the cost grows) over a populated stretch of road, a frame with a squad of 21 and 20 blocks, merges, and the heap
 // allocations of those frames.
 #include <benchmark/benchmark.h>
 
@@ -34,8 +34,9 @@ struct BulletScene {
   tf::SceneObject* playerBullet = nullptr;
   tf::SceneObject* squadBullet = nullptr;
   std::vector<tf::Ref<tf::SceneObject>> live;
+  int perKind;
 
-  BulletScene() {
+  explicit BulletScene(int bullets) : perKind(bullets / 2) {
     RegisterGameTypes();
     std::string error;
     engine.Init(error);
@@ -69,11 +70,11 @@ struct BulletScene {
     auto* trigger = w.AddComponent<tf::SphereCollider>(*squadBullet);
     trigger->radius = 0.05f;
     trigger->isTrigger = true;
-    live.reserve(400);
+    live.reserve(static_cast<std::size_t>(4 * perKind));
     for (int i = 0; i < 5; ++i) engine.Frame(kDt);
   }
 
-  // Keeps 100 of each kind in flight, fired from the squad's end of the road.
+  // Keeps perKind of each kind in flight, fired from the squad's end of the road.
   void Refill() {
     tf::World& w = engine.GetWorld();
     int player = 0, squad = 0;
@@ -91,13 +92,13 @@ struct BulletScene {
       const tf::Quat dir = tf::LookRotation({r.Range(-0.1f, 0.1f), 0, 1});
       live.emplace_back(w.Clone(tmpl, from, dir));
     };
-    for (; player < 100; ++player) fire(*playerBullet);
-    for (; squad < 100; ++squad) fire(*squadBullet);
+    for (; player < perKind; ++player) fire(*playerBullet);
+    for (; squad < perKind; ++squad) fire(*squadBullet);
   }
 };
 
-void BM_FrameWith200Bullets(benchmark::State& state) {
-  BulletScene scene;
+void BM_FrameWithBullets(benchmark::State& state) {
+  BulletScene scene(static_cast<int>(state.range(0)));
   for (int i = 0; i < 1200; ++i) {  // reach the steady state: pools warm, bullets dying and refilled
     scene.Refill();
     scene.engine.Frame(kDt);
@@ -106,8 +107,11 @@ void BM_FrameWith200Bullets(benchmark::State& state) {
     scene.Refill();  // the shots of this frame: clones of the bullet templates
     scene.engine.Frame(kDt);
   });
+  // The frame per bullet: 800 bullets over 200 cost this ratio times 4.
+  state.counters["us_per_bullet"] = benchmark::Counter(static_cast<double>(state.range(0)),
+                                                       benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_FrameWith200Bullets)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameWithBullets)->Arg(200)->Arg(400)->Arg(800)->ArgName("bullets")->Unit(benchmark::kMicrosecond);
 
 // An engine over the game's own assets, progress kept in memory.
 std::unique_ptr<tf::Engine> GameEngine() {

@@ -89,8 +89,7 @@ void ColliderSet::Enter(int slot) {
     scan_.Set(slot, p.bounds.Swept(sweep), p.layerBit, p.trigger);
     return;
   }
-  p.leaf = tree_.CreateLeaf(LooseBox(p.bounds, sweep), slot, p.layerBit, p.trigger);
-  SyncTriggerLeaf(p, slot);
+  LeafOf(p) = TreeOf(p).CreateLeaf(LooseBox(p.bounds, sweep), slot, p.layerBit, p.trigger);
 }
 
 void ColliderSet::Leave(ColliderProxy& p, int slot) {
@@ -98,8 +97,7 @@ void ColliderSet::Leave(ColliderProxy& p, int slot) {
     scan_.Empty(slot);
     return;
   }
-  tree_.DestroyLeaf(p.leaf);
-  if (p.triggerLeaf >= 0) triggerTree_.DestroyLeaf(p.triggerLeaf);
+  TreeOf(p).DestroyLeaf(LeafOf(p));
   p.leaf = p.triggerLeaf = -1;
 }
 
@@ -169,26 +167,8 @@ void ColliderSet::Place(int slot) {
     scan_.SetBox(slot, p.bounds.Swept(sweep));
     return;
   }
-  if (!tree_.LeafBox(p.leaf).Contains(p.bounds.Swept(sweep))) {
-    tree_.MoveLeaf(p.leaf, LooseBox(p.bounds, sweep));
-    SyncTriggerLeaf(p, slot);
-  }
-}
-
-// Triggers are also kept alone in a second tree, boxed as in the first.
-void ColliderSet::SyncTriggerLeaf(ColliderProxy& p, int slot) {
-  if (!p.trigger) {
-    if (p.triggerLeaf >= 0) triggerTree_.DestroyLeaf(p.triggerLeaf);
-    p.triggerLeaf = -1;
-    return;
-  }
-  const PhysicsAabb& box = tree_.LeafBox(p.leaf);
-  if (p.triggerLeaf < 0) {
-    p.triggerLeaf = triggerTree_.CreateLeaf(box, slot, p.layerBit, true);
-  } else {
-    const PhysicsAabb& mine = triggerTree_.LeafBox(p.triggerLeaf);
-    if (!(mine.min == box.min && mine.max == box.max)) triggerTree_.MoveLeaf(p.triggerLeaf, box);
-  }
+  DynamicTree& tree = TreeOf(p);
+  if (!tree.LeafBox(LeafOf(p)).Contains(p.bounds.Swept(sweep))) tree.MoveLeaf(LeafOf(p), LooseBox(p.bounds, sweep));
 }
 
 void ColliderSet::SyncAll() {
@@ -200,16 +180,21 @@ void ColliderSet::SyncAll() {
     const bool trigger = p.collider->isTrigger;
     if (layer != p.layer || trigger != p.trigger) {
       triggerCount_ += static_cast<int>(trigger) - static_cast<int>(p.trigger);
+      if (scanning_) {
+        scan_.Set(i, scan_.Box(i), LayerBit(layer), trigger);
+      } else if (trigger != p.trigger) {
+        // Over to the other tree, with the box it had.
+        const PhysicsAabb box = TreeOf(p).LeafBox(LeafOf(p));
+        TreeOf(p).DestroyLeaf(LeafOf(p));
+        p.leaf = p.triggerLeaf = -1;
+        p.trigger = trigger;
+        LeafOf(p) = TreeOf(p).CreateLeaf(box, i, LayerBit(layer), trigger);
+      } else {
+        TreeOf(p).SetLeafLayer(LeafOf(p), LayerBit(layer), trigger);
+      }
       p.layer = layer;
       p.layerBit = LayerBit(layer);
       p.trigger = trigger;
-      if (scanning_) {
-        scan_.Set(i, scan_.Box(i), p.layerBit, trigger);
-      } else {
-        tree_.SetLeafLayer(p.leaf, p.layerBit, trigger);
-        if (p.triggerLeaf >= 0) triggerTree_.SetLeafLayer(p.triggerLeaf, p.layerBit, true);
-        SyncTriggerLeaf(p, i);
-      }
       MarkChanged(i);
     }
     const Mat4& m = p.owner->transform.LocalToWorld();

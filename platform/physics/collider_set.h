@@ -1,7 +1,8 @@
 // Every enabled collider of a world: slots, placement from transforms each step, and the broad
 // phase kept current inside the step: while the slots in use are few, a scan of every box by slot;
-// beyond that, a dynamic tree of loose boxes (with a second one of the triggers alone, for solid
-// colliders looking for triggers they entered). Either way a query lists colliders in slot order,
+// beyond that, two dynamic trees of loose boxes, one of the solid colliders and one of the
+// triggers (moving triggers, the bullets, then touch one small tree only, and solid colliders
+// looking for triggers they entered walk that one alone). Either way a query lists colliders in slot order,
 // so what a step does never hangs on the shape of a tree. A four-way query tree of tight boxes is
 // brought up to date at the end of each step for the game's queries; or a plain scan of
 // everything, for checking them.
@@ -49,9 +50,11 @@ class ColliderSet {
 
   float maxSweepDistance = 10;
   bool bruteForce = false;  // scan every collider instead of the tree (reference for tests)
-  // Whether the broad phase is the tree (many slots in use) or the scan; the tree, for tests.
+  // Whether the broad phase is the trees (many slots in use) or the scan; the trees of the solid
+  // colliders and of the triggers, for tests.
   bool UsesTree() const { return !scanning_; }
   const DynamicTree& Tree() const { return tree_; }
+  const DynamicTree& TriggerTree() const { return triggerTree_; }
 
   // Brings the query tree up to date for the game's queries; done at the end of every step. The
   // tree is rebuilt every few steps or when many colliders came, and refitted in between. While
@@ -117,12 +120,14 @@ class ColliderSet {
       scan_.Query(box, mask, filter, fn);
       return;
     }
-    // The tree's walk order depends on its shape: the hits are put in slot order first.
+    // The trees' walk order depends on their shape: the hits are put in slot order first.
     hits_.clear();
-    (filter == LeafFilter::Trigger ? triggerTree_ : tree_).Query(box, mask, filter, [&](int slot) {
+    auto keep = [&](int slot) {
       hits_.push_back(slot);
       return true;
-    });
+    };
+    if (filter != LeafFilter::Trigger) tree_.Query(box, mask, filter, keep);
+    if (filter != LeafFilter::Solid) triggerTree_.Query(box, mask, filter, keep);
     SortHits();
     for (int slot : hits_)
       if (!fn(slot)) return;
@@ -135,7 +140,9 @@ class ColliderSet {
   }
   void MarkChanged(int slot);
   void RefreshSnapshot() const;
-  void SyncTriggerLeaf(ColliderProxy& p, int slot);
+  // The tree that holds a collider while the broad phase is the tree, and its leaf there.
+  DynamicTree& TreeOf(const ColliderProxy& p) { return p.trigger ? triggerTree_ : tree_; }
+  static int& LeafOf(ColliderProxy& p) { return p.trigger ? p.triggerLeaf : p.leaf; }
   int TakeSlot();
   // Puts a collider into the broad phase in use, boxed for the sweep it has now.
   void Enter(int slot);

@@ -43,18 +43,21 @@ class DynamicTree {
   template <class F>
   void Query(const PhysicsAabb& box, std::uint32_t mask, LeafFilter filter, F&& fn) const {
     if (root_ == kNull) return;
+    // Children are tested before they are kept, so the walk only visits nodes that meet the box.
+    const Node* nodes = nodes_.data();
+    auto meets = [&](const Node& n) { return (n.Layers(filter) & mask) && n.box.Overlaps(box); };
+    if (!meets(nodes[root_])) return;
     int stack[kStack];
     int top = 0;
     stack[top++] = root_;
     while (top) {
-      const Node& n = nodes_[stack[--top]];
-      if (!(n.Layers(filter) & mask) || !n.box.Overlaps(box)) continue;
+      const Node& n = nodes[stack[--top]];
       if (n.child1 == kNull) {
         if (!fn(n.user)) return;
-      } else {
-        stack[top++] = n.child1;
-        stack[top++] = n.child2;
+        continue;
       }
+      if (meets(nodes[n.child1])) stack[top++] = n.child1;
+      if (meets(nodes[n.child2])) stack[top++] = n.child2;
     }
   }
 

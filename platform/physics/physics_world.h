@@ -81,7 +81,8 @@ class PhysicsWorld : public WorldSystem {
   // ---- inspection and checking ----
 
   int ColliderCount() const { return colliders_.Count(); }
-  const DynamicTree& Tree() const { return colliders_.Tree(); }
+  const DynamicTree& Tree() const { return colliders_.Tree(); }  // the solid colliders'
+  const DynamicTree& TriggerTree() const { return colliders_.TriggerTree(); }
   bool UsesTree() const { return colliders_.UsesTree(); }
   std::size_t TouchingTriggerPairs() const { return triggers_.TouchingCount(); }
   // Scan every collider instead of the tree: slow; the reference the tree is checked against.

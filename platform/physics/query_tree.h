@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "platform/physics/collider_proxy.h"
@@ -103,14 +104,7 @@ class QueryTree {
     const std::uint32_t triggerMask = filter != LeafFilter::Solid ? mask : 0;
     while (top) {
       const Node& n = nodes_[stack[--top]];
-      float lo[4], hi[4];
-      for (int k = 0; k < 4; ++k) {
-        const bool meets = n.minX[k] <= box.max.x && box.min.x <= n.maxX[k] && n.minY[k] <= box.max.y &&
-                           box.min.y <= n.maxY[k] && n.minZ[k] <= box.max.z && box.min.z <= n.maxZ[k];
-        lo[k] = meets ? 0.0f : 1.0f;  // as a ray interval, so HitLanes serves both walks
-        hi[k] = 0;
-      }
-      for (unsigned m = HitLanes(n, lo, hi, solidMask, triggerMask); m; m &= m - 1) {
+      for (unsigned m = BoxLanes(n, box, solidMask, triggerMask); m; m &= m - 1) {
         const int c = n.child[__builtin_ctz(m)];
         if (c < 0) {
           if (!fn(leaves_[~c])) return;
@@ -131,6 +125,28 @@ class QueryTree {
     std::uint32_t solid[4], trigger[4];
     int count;
   };
+  // Lanes whose box overlaps `box` and which hold a wanted layer, as bits: the four lanes at once in
+  // vector registers (plain code where the target has none).
+  static unsigned BoxLanes(const Node& n, const PhysicsAabb& box, std::uint32_t solidMask, std::uint32_t triggerMask) {
+    using Floats = float __attribute__((vector_size(16)));
+    using Bits = std::int32_t __attribute__((vector_size(16)));
+    auto load = [](const float* p) {
+      Floats v;
+      std::memcpy(&v, p, sizeof v);
+      return v;
+    };
+    auto bits = [](const std::uint32_t* p) {
+      Bits v;
+      std::memcpy(&v, p, sizeof v);
+      return v;
+    };
+    const Bits meets = (load(n.minX) <= box.max.x) & (box.min.x <= load(n.maxX)) & (load(n.minY) <= box.max.y) &
+                       (box.min.y <= load(n.maxY)) & (load(n.minZ) <= box.max.z) & (box.min.z <= load(n.maxZ));
+    const Bits wanted = ((bits(n.solid) & static_cast<std::int32_t>(solidMask)) |
+                         (bits(n.trigger) & static_cast<std::int32_t>(triggerMask))) != 0;
+    const Bits lane = meets & wanted & Bits{1, 2, 4, 8};
+    return static_cast<unsigned>(lane[0] | lane[1] | lane[2] | lane[3]) & ((1u << n.count) - 1);
+  }
   // Lanes whose box is met (lo <= hi) and which hold a wanted layer, as bits.
   static unsigned HitLanes(const Node& n, const float* lo, const float* hi, std::uint32_t solidMask,
                            std::uint32_t triggerMask);

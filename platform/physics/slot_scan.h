@@ -30,8 +30,9 @@ class SlotScan {
     SetBoxLane(b, k, box);
     b.solid[k] = static_cast<std::int32_t>(trigger ? 0 : layerBit);
     b.trigger[k] = static_cast<std::int32_t>(trigger ? layerBit : 0);
-    const Bits any = b.solid | b.trigger;
-    layers_[static_cast<std::size_t>(slot / kLanes)] = static_cast<std::uint32_t>(any[0] | any[1] | any[2] | any[3]);
+    BlockLayers& l = layers_[static_cast<std::size_t>(slot / kLanes)];
+    l.solid = static_cast<std::uint32_t>(b.solid[0] | b.solid[1] | b.solid[2] | b.solid[3]);
+    l.trigger = static_cast<std::uint32_t>(b.trigger[0] | b.trigger[1] | b.trigger[2] | b.trigger[3]);
   }
   void SetBox(int slot, const PhysicsAabb& box) { SetBoxLane(blocks_[static_cast<std::size_t>(slot / kLanes)], slot % kLanes, box); }
   void Empty(int slot) { Set(slot, PhysicsAabb{}, 0, false); }
@@ -47,8 +48,10 @@ class SlotScan {
   void Query(const PhysicsAabb& box, std::uint32_t mask, LeafFilter filter, F&& fn) const {
     const Bits solidMask = Bits{} + static_cast<std::int32_t>(filter != LeafFilter::Trigger ? mask : 0);
     const Bits triggerMask = Bits{} + static_cast<std::int32_t>(filter != LeafFilter::Solid ? mask : 0);
+    const std::uint32_t solidBits = filter != LeafFilter::Trigger ? mask : 0;
+    const std::uint32_t triggerBits = filter != LeafFilter::Solid ? mask : 0;
     for (std::size_t i = 0; i < blocks_.size(); ++i) {
-      if (!(layers_[i] & mask)) continue;  // nothing of these layers here
+      if (!layers_[i].Wanted(solidBits, triggerBits)) continue;  // nothing of these layers here
       const Block& b = blocks_[i];
       const Bits hit = (b.minX <= box.max.x) & (b.maxX >= box.min.x) & (b.minY <= box.max.y) & (b.maxY >= box.min.y) &
                        (b.minZ <= box.max.z) & (b.maxZ >= box.min.z) &
@@ -72,8 +75,10 @@ class SlotScan {
     }
     const Bits solidMask = Bits{} + static_cast<std::int32_t>(filter != LeafFilter::Trigger ? mask : 0);
     const Bits triggerMask = Bits{} + static_cast<std::int32_t>(filter != LeafFilter::Solid ? mask : 0);
+    const std::uint32_t solidBits = filter != LeafFilter::Trigger ? mask : 0;
+    const std::uint32_t triggerBits = filter != LeafFilter::Solid ? mask : 0;
     for (std::size_t i = 0; i < blocks_.size(); ++i) {
-      if (!(layers_[i] & mask)) continue;
+      if (!layers_[i].Wanted(solidBits, triggerBits)) continue;
       const Block& b = blocks_[i];
       Floats lo = Floats{} + 0.0f, hi = Floats{} + maxT;
       Bits inside = Bits{} - 1;
@@ -112,7 +117,15 @@ class SlotScan {
   static Floats Min(Floats a, Floats b) { return a < b ? a : b; }
   static Floats Max(Floats a, Floats b) { return a > b ? a : b; }
   std::vector<Block> blocks_;
-  std::vector<std::uint32_t> layers_;  // by block: the layer bits of its slots, solid or trigger
+  // By block: the layer bits of its solid slots and of its trigger slots, so a search for triggers
+  // passes over blocks of solid colliders alone.
+  struct BlockLayers {
+    std::uint32_t solid = 0, trigger = 0;
+    bool Wanted(std::uint32_t solidMask, std::uint32_t triggerMask) const {
+      return ((solid & solidMask) | (trigger & triggerMask)) != 0;
+    }
+  };
+  std::vector<BlockLayers> layers_;
 };
 
 }  // namespace tf

@@ -125,12 +125,17 @@ TEST(PhysicsBroadPhase, QueriesAnswerAsAFullScanDoes) {
       if (::testing::Test::HasFatalFailure()) return;
       if (count > 128) {
         ASSERT_TRUE(s.physics.Tree().Validate());
+        ASSERT_TRUE(s.physics.TriggerTree().Validate());
       }
     }
     if (count > 128) {
-      const int n = s.physics.Tree().LeafCount();
-      EXPECT_EQ(n, s.physics.ColliderCount());
-      EXPECT_LE(s.physics.Tree().Height(), static_cast<int>(2 * std::log2(n)) + 2);
+      // Every collider is in one of the two trees, and each tree stays balanced.
+      EXPECT_EQ(s.physics.Tree().LeafCount() + s.physics.TriggerTree().LeafCount(), s.physics.ColliderCount());
+      for (const DynamicTree* tree : {&s.physics.Tree(), &s.physics.TriggerTree()}) {
+        const int n = tree->LeafCount();
+        ASSERT_GT(n, 0);
+        EXPECT_LE(tree->Height(), static_cast<int>(2 * std::log2(n)) + 2);
+      }
     }
   }
   // Between two steps: one switched off and on again (waiting for the query tree), then under the

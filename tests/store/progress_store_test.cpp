@@ -160,5 +160,42 @@ TEST(ProgressStore, ReadsAndWritesOfPresentKeysDoNotAllocate) {
   EXPECT_GT(sum, 0);
 }
 
+// Saving every frame (coins change on each kill) copies numbers only; a key added or removed
+// between saves still reaches the saved map whole.
+TEST(ProgressStore, SavesOfChangedNumbersDoNotAllocateAndKeepTheMapWhole) {
+  MemoryStoreBackend backend;
+  ProgressStore store(backend);
+  const std::string keys[] = {"level", "coin", "killerMissionLevel", "shooterMissionLevel"};
+  for (const auto& key : keys) store.Write(key, 1);
+  ASSERT_TRUE(store.SaveIfDirty());
+
+  gAllocations = 0;
+  gCountAllocations = true;
+  for (int frame = 0; frame < 50; ++frame) {
+    store.Write("coin", frame + 2);
+    store.Write("killerMissionLevel", frame + 3);
+    ASSERT_TRUE(store.SaveIfDirty());
+  }
+  gCountAllocations = false;
+  EXPECT_EQ(gAllocations, 0);
+  EXPECT_EQ(backend.Saved().at("coin"), 51);
+  EXPECT_EQ(backend.Saved().at("killerMissionLevel"), 52);
+
+  struct Case {
+    const char* what;
+    ProgressMap values;
+  };
+  const Case cases[] = {
+      {"a key more", {{"coin", 5}, {"level", 2}, {"newKeyLongerThanShort", 9}}},
+      {"as many keys, one other", {{"coin", 5}, {"level", 2}, {"otherKeyLongerThanShort", 4}}},
+      {"a key less", {{"coin", 6}, {"level", 2}}},
+      {"numbers only", {{"coin", 7}, {"level", 3}}},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(backend.Save(c.values)) << c.what;
+    EXPECT_EQ(backend.Saved(), c.values) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace tf
