@@ -474,7 +474,7 @@ test('after the first visit both pages start with the server gone', T, async () 
 
 // ---- delivery by the local server ---------------------------------------------------------------
 
-test('the local server sends the game gzipped over HTTP/1.1, and a second visit downloads nothing', T, async () => {
+test('the local server sends the game compressed over HTTP/1.1, and a second visit downloads nothing', T, async () => {
   const own = await servePython(siteDir);
   const b = await launch();
   try {
@@ -490,7 +490,8 @@ test('the local server sends the game gzipped over HTTP/1.1, and a second visit 
     await waitFrames(b.page);
     const wasm = fetchedBy('twofold.wasm');
     assert.equal(wasm.protocol, 'http/1.1');
-    assert.equal(wasm.headers['Content-Encoding'], 'gzip');
+    // The build's brotli copy: Chromium accepts it from localhost.
+    assert.equal(wasm.headers['Content-Encoding'], 'br');
     assert.equal(wasm.mimeType, 'application/wasm');
     assert.equal(fetchedBy('icon-192.png').headers['Content-Encoding'], undefined);  // PNG is compressed already
     // The offline worker takes what the page fetched from the browser's cache: the page's own
@@ -515,15 +516,17 @@ test('the local server sends the game gzipped over HTTP/1.1, and a second visit 
   }
 });
 
-// The files the offline worker of the page in `folder` caches, and the worker.
-function pageFiles(folder) {
+// The files the offline worker of the page in `folder` caches, and the worker; with `copies`, also
+// the compressed copies the build writes beside each one but the images.
+function pageFiles(folder, copies = false) {
   const worker = readFileSync(join(siteDir, folder, 'sw.js'), 'utf8');
   const listed = [...worker.match(/const FILES = \[(.*)\];/)[1].matchAll(/'([^']+)'/g)].map((m) => m[1]);
-  return [...listed.filter((f) => f !== './'), 'sw.js'].map((f) => join(folder, f));
+  const files = [...listed.filter((f) => f !== './'), 'sw.js'];
+  return files.flatMap((f) => (copies && !f.endsWith('.png') ? [f, f + '.br', f + '.gz'] : [f])).map((f) => join(folder, f));
 }
 
 test('the local server serves the pages\' own files and nothing else of the build', T, async () => {
-  const expected = [...pageFiles(''), ...pageFiles('demo')].sort();
+  const expected = [...pageFiles('', true), ...pageFiles('demo', true)].sort();
   const present = readdirSync(siteDir, { recursive: true }).filter((f) => statSync(join(siteDir, f)).isFile()).sort();
   assert.deepEqual(present, expected);
 
