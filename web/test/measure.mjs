@@ -8,6 +8,7 @@
 // --scale is the device pixel ratio (default 2); --query is added to the page's address (the
 // page's display caps, for instance); --server plain uses the test's uncompressed server instead.
 import { readFileSync } from 'node:fs';
+import { createServer, connect } from 'node:net';
 import { join } from 'node:path';
 import { brotliCompressSync, constants as zlib, gzipSync } from 'node:zlib';
 import { siteDir, launch, PHONE, waitFrames } from './browser.mjs';
@@ -63,34 +64,42 @@ const median = (values) => {
   return v.length ? v[Math.floor(v.length / 2)] : NaN;
 };
 
-// Bytes that crossed the network for each request of the page, the offline worker's included.
-async function wireCounter(b) {
-  const cdp = await b.context.newCDPSession(b.page);
-  await cdp.send('Network.enable');
-  const perRequest = new Map();
-  cdp.on('Network.loadingFinished', (e) => perRequest.set(e.requestId, e.encodedDataLength));
-  // The worker's own fetches (its install) go through its target.
-  b.context.on('serviceworker', async (w) => {
-    try {
-      const s = await b.context.newCDPSession(w);
-      await s.send('Network.enable');
-      s.on('Network.loadingFinished', (e) => perRequest.set('sw:' + e.requestId, e.encodedDataLength));
-    } catch {
-      // gone already
+// Bytes that crossed the network, headers included, counted at a relay in front of the server:
+// the offline worker fetches as soon as it starts, before a debugger session could attach to it.
+async function wireRelay(target) {
+  const { hostname, port } = new URL(target);
+  let down = 0;
+  const sockets = new Set();
+  const relay = createServer((client) => {
+    const upstream = connect(Number(port), hostname);
+    for (const s of [client, upstream]) {
+      sockets.add(s);
+      s.on('error', () => { client.destroy(); upstream.destroy(); });
+      s.on('close', () => { sockets.delete(s); client.destroy(); upstream.destroy(); });
     }
+    upstream.on('data', (d) => { down += d.length; });
+    client.pipe(upstream);
+    upstream.pipe(client);
   });
-  return { total: () => [...perRequest.values()].reduce((a, n) => a + n, 0), reset: () => perRequest.clear() };
+  await new Promise((resolve) => relay.listen(0, '127.0.0.1', resolve));
+  return {
+    url: `http://127.0.0.1:${relay.address().port}/`,
+    total: () => down,
+    reset: () => { down = 0; },
+    close: () => new Promise((resolve) => { for (const s of sockets) s.destroy(); relay.close(resolve); }),
+  };
 }
 
 const server = option('--server', 'serve') === 'plain' ? await serve(siteDir) : await servePython(siteDir);
-const url = server.url + pagePath + query;
+const wire = await wireRelay(server.url);
+const url = wire.url + pagePath + query;
 console.log(`server: ${option('--server', 'serve')}, device pixel ratio ${device.deviceScaleFactor}, ${url}`);
 try {
   const firsts = [], steps = [];
   for (let i = 0; i < 5; ++i) {
     const b = await launch(device);
     try {
-      const wire = await wireCounter(b);
+      wire.reset();
       await b.page.goto(url);
       await waitFrames(b.page, 1);
       firsts.push(await b.page.evaluate(() => window.twofold.firstFrameAt));
@@ -131,5 +140,6 @@ try {
     await b.close();
   }
 } finally {
+  await wire.close();
   await server.close();
 }
