@@ -715,6 +715,9 @@ test('?record=1 records the play: the button saves it, and the headless program 
     for (const line of ['#@ recording 1', '#@ mode browser', '#@ clock real', '#@ dt 1 ', '#@ check '])
       assert.ok(text.includes(line), `the recording has "${line}"`);
     assert.match(text, /\n[0-9.e-]+ finger 0 down [0-9.]+ [0-9.]+\n/, 'the tap is recorded');
+    // The page's own scripts set up the button and the offer after a level without an error.
+    assert.deepEqual(b.errors.filter((e) => e !== 'burasi bittii.'), []);
+    assert.equal(await b.page.evaluate(() => typeof window.twofold.onLevelEnded), 'function');
 
     // What a developer does with it: the headless program plays it again.
     const dir = mkdtempSync(join(tmpdir(), 'twofold-rec-'));
