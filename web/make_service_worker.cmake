@@ -1,9 +1,8 @@
 # Writes a page's offline worker:
-#   cmake -DPAGE_DIR=dir -DFILES=a,b,... -DFETCHED=a,... -DTEMPLATE=sw.js.in -P this
-# FETCHED: the files the page loads before its first frame (the worker takes them from the
-# browser's cache instead of downloading them again).
+#   cmake -DPAGE_DIR=dir -DFILES=a,b,... -DTEMPLATE=sw.js.in -P this
+# FILES: what the page loads before its first frame, which the worker takes from the browser's
+# cache instead of downloading it again.
 # The version is a digest of every listed file, so any change to the build gives a new worker.
-cmake_policy(SET CMP0057 NEW)  # if(IN_LIST), in a script run with -P
 string(REPLACE "," ";" files "${FILES}")
 set(digests "")
 set(quoted "'./'")
@@ -18,12 +17,4 @@ endforeach()
 string(SHA256 version "${digests}")
 string(SUBSTRING "${version}" 0 16 TF_SW_VERSION)
 set(TF_SW_FILES "${quoted}")
-string(REPLACE "," ";" fetched "${FETCHED}")
-set(TF_SW_FETCHED "'./'")
-foreach(f ${fetched})
-  if(NOT f IN_LIST files)
-    message(FATAL_ERROR "web: ${f} is listed as fetched by the page but not cached by its worker")
-  endif()
-  string(APPEND TF_SW_FETCHED ", '${f}'")
-endforeach()
 configure_file("${TEMPLATE}" "${PAGE_DIR}/sw.js" @ONLY)

@@ -3,16 +3,16 @@
 
 Only the standard library. Only regular files inside the folder go out: a symlink leading out of
 it, a folder without an index.html and anything not there answer 404, and no folder is ever
-listed. Text, the program and the packed assets go out gzipped to a browser that accepts it (each
-file compressed once and kept while it is unchanged); images are already compressed and go out as
-they are. The offline worker and the page are sent uncached so a new build is picked up at the next
-load; .wasm goes out as application/wasm so browsers compile it while it downloads. One connection
-carries every request of a visit; a connection whose next request has not arrived whole within the
-timeout is closed, and at most MAX_CONNECTIONS are served at once (more are answered 503).
+listed. Text, the program and the packed assets go out compressed as the build left them beside
+each file (X.br, X.gz): brotli to a browser that accepts it, else gzip, else the file itself;
+images are already compressed and go out as they are. The offline worker and the page are sent
+uncached so a new build is picked up at the next load; .wasm goes out as application/wasm so
+browsers compile it while it downloads. One connection carries every request of a visit; a
+connection whose next request has not arrived whole within the timeout is closed, and at most
+MAX_CONNECTIONS are served at once (more are answered 503).
 """
 import argparse
 import email.utils
-import gzip
 import http.server
 import io
 import os
@@ -25,40 +25,12 @@ import urllib.parse
 
 # What is worth compressing; PNG icons are compressed already.
 COMPRESSIBLE = {".html", ".js", ".wasm", ".data", ".webmanifest", ".json", ".css", ".txt", ".svg"}
+# The compressed copies the build writes beside a file, best first: (suffix, Content-Encoding).
+PRECOMPRESSED = ((".br", "br"), (".gz", "gzip"))
 # A phone opens a handful of connections; a browser on each of a few devices stays far below this.
 MAX_CONNECTIONS = 128
 # Seconds a request may take to arrive, from the end of the one before it on its connection.
 DEFAULT_TIMEOUT = 10.0
-
-
-class GzipCache:
-    """Compressed bodies by path, redone when the file's size or time changes."""
-
-    def __init__(self):
-        self._lock = threading.Lock()
-        self._entries = {}
-
-    def get(self, path, stamp):
-        with self._lock:
-            entry = self._entries.get(path)
-            if entry and entry[0] == stamp:
-                return entry[1]
-        with open(path, "rb") as f:
-            body = gzip.compress(f.read(), compresslevel=9, mtime=0)
-        with self._lock:
-            self._entries[path] = (stamp, body)
-        return body
-
-    def warm(self, root):
-        for folder, _, names in os.walk(root):
-            for name in names:
-                path = os.path.join(folder, name)
-                if os.path.splitext(name)[1] in COMPRESSIBLE and not os.path.islink(path):
-                    try:
-                        st = os.stat(path)
-                        self.get(path, (st.st_mtime_ns, st.st_size))
-                    except OSError:
-                        pass  # gone meanwhile; compressed when asked for, if ever
 
 
 class DeadlineReader(io.RawIOBase):
@@ -87,7 +59,6 @@ class DeadlineReader(io.RawIOBase):
 
 class PageHandler(http.server.SimpleHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
-    gzip_cache = GzipCache()
     root = None     # the served folder with every symlink resolved (make_server sets it)
     timeout = DEFAULT_TIMEOUT
     extensions_map = {
@@ -96,6 +67,9 @@ class PageHandler(http.server.SimpleHTTPRequestHandler):
         ".webmanifest": "application/manifest+json",
         ".data": "application/octet-stream",
         ".js": "text/javascript",
+        # Asked for by name, a compressed copy is a file of its own kind.
+        ".br": "application/x-brotli",
+        ".gz": "application/gzip",
     }
 
     def setup(self):
@@ -124,12 +98,36 @@ class PageHandler(http.server.SimpleHTTPRequestHandler):
         self.send_error(http.HTTPStatus.NOT_FOUND)
         return None
 
-    def _accepts_gzip(self):
+    def _accepted_encodings(self):
+        """The content codings the request's Accept-Encoding allows (a q of 0 refuses one; `*`
+        stands for those not named)."""
+        named, star = {}, False
         for part in self.headers.get("Accept-Encoding", "").split(","):
             name, _, params = part.strip().partition(";")
-            if name.strip().lower() in ("gzip", "*"):
-                return params.replace(" ", "") not in ("q=0", "q=0.0", "q=0.00", "q=0.000")
-        return False
+            name = name.strip().lower()
+            if not name:
+                continue
+            allowed = params.replace(" ", "") not in ("q=0", "q=0.0", "q=0.00", "q=0.000")
+            if name == "*":
+                star = allowed
+            else:
+                named[name] = allowed
+        return {coding for _, coding in PRECOMPRESSED if named.get(coding, star)}
+
+    def _compressed_copy(self, path):
+        """(path, coding) of the best compressed copy beside `path` that the request accepts and
+        that is a regular file inside the root, or (None, None)."""
+        accepted = self._accepted_encodings()
+        for suffix, coding in PRECOMPRESSED:
+            if coding not in accepted:
+                continue
+            real = self._inside(path + suffix)
+            try:
+                if real and stat.S_ISREG(os.stat(real).st_mode):
+                    return real, coding
+            except OSError:
+                pass
+        return None, None
 
     def _resolve(self):
         """The request's file as (status, path): 200 with a regular file inside the root, 301 with
@@ -179,14 +177,21 @@ class PageHandler(http.server.SimpleHTTPRequestHandler):
         if status != http.HTTPStatus.OK:
             self.send_error(status)
             return None
+        original = path
+        compressible = os.path.splitext(path)[1] in COMPRESSIBLE
+        coding = None
+        if compressible:
+            copy, coding = self._compressed_copy(path)
+            if copy:
+                path = copy
         try:
             st = os.stat(path)
         except OSError:
             self.send_error(http.HTTPStatus.NOT_FOUND)
             return None
-        compressible = os.path.splitext(path)[1] in COMPRESSIBLE
         last_modified = self.date_time_string(int(st.st_mtime))
-        etag = '"%x-%x"' % (int(st.st_mtime_ns), st.st_size)
+        # Each coding is a representation of its own, with a tag of its own.
+        etag = '"%x-%x%s"' % (int(st.st_mtime_ns), st.st_size, "-" + coding if coding else "")
         # A revalidation of an unchanged file costs a header, not the file.
         if self.headers.get("If-None-Match") == etag or (
                 "If-None-Match" not in self.headers and self._not_modified_since(st.st_mtime)):
@@ -198,27 +203,23 @@ class PageHandler(http.server.SimpleHTTPRequestHandler):
             self.send_header("Content-Length", "0")
             self.end_headers()
             return None
-        zipped = compressible and self._accepts_gzip()
         try:
-            if zipped:
-                body = self.gzip_cache.get(path, (st.st_mtime_ns, st.st_size))
-            else:
-                with open(path, "rb") as f:
-                    body = f.read()
+            f = open(path, "rb")
         except OSError:
             self.send_error(http.HTTPStatus.NOT_FOUND)
             return None
         self.send_response(http.HTTPStatus.OK)
-        self.send_header("Content-Type", self.guess_type(path))
-        if zipped:
-            self.send_header("Content-Encoding", "gzip")
+        # The type is the original file's, whichever copy goes out.
+        self.send_header("Content-Type", self.guess_type(original))
+        if coding:
+            self.send_header("Content-Encoding", coding)
         if compressible:
             self.send_header("Vary", "Accept-Encoding")
-        self.send_header("Content-Length", str(len(body)))
+        self.send_header("Content-Length", str(st.st_size))
         self.send_header("Last-Modified", last_modified)
         self.send_header("ETag", etag)
         self.end_headers()
-        return io.BytesIO(body)
+        return f
 
     def _not_modified_since(self, mtime):
         since = self.headers.get("If-Modified-Since")
@@ -300,8 +301,6 @@ def main():
         server = make_server(args.root, args.host, args.port, args.timeout, quiet=args.quiet)
     except OSError as e:
         sys.exit(f"web: cannot listen on {args.host}:{args.port} ({e.strerror})")
-    # Compressing the program takes a moment: done before anyone can ask for it.
-    PageHandler.gzip_cache.warm(os.path.realpath(args.root))
     port = server.server_address[1]
     shown = f"[{args.host}]" if ":" in args.host else args.host
     print(f"web: serving {args.root} at http://{shown}:{port}/ (the demo page: /demo/); Ctrl-C stops", flush=True)

@@ -211,6 +211,7 @@ mergeInto(LibraryManager.library, {
 
   // The frame loop runs: a program that returns without this has failed to start.
   tf_web_page_started: function () {
+    performance.mark('twofold:started');  // the first scene is built; its frame is drawn next
     window.twofold.started = true;
   },
 
@@ -232,6 +233,7 @@ mergeInto(LibraryManager.library, {
     var page = window.twofold;
     if (page.frames++ === 0) {
       page.firstFrameAt = performance.now();
+      performance.mark('twofold:first-frame');
       var el = document.getElementById('message');
       if (el && !page.error) el.style.display = 'none';
       if (page.onFirstFrame) page.onFirstFrame();

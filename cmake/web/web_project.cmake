@@ -48,6 +48,11 @@ endif()
 set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=${TF_NODE_MODULES})
 set(CMAKE_C_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=${TF_NODE_MODULES})
 
+# Size first: every byte of the program is downloaded before the first frame. The code whose
+# speed the start-up and the frame need is built for speed again (web/CMakeLists.txt).
+set(CMAKE_CXX_FLAGS_RELEASE "-Os -DNDEBUG")
+set(CMAKE_C_FLAGS_RELEASE "-Os -DNDEBUG")
+
 # The web's libc++ has only <experimental/coroutine>, and clang says on every routine that it is
 # going away; it is what this toolchain has.
 add_compile_options(-Wno-deprecated-experimental-coroutine)

@@ -36,6 +36,17 @@ def make_site(base):
     os.symlink(outside, os.path.join(site, "include_links"))
     os.symlink(os.path.join(outside, "secret.h"), os.path.join(site, "secret.h"))
     os.symlink(os.path.join(site, "app.js"), os.path.join(site, "alias.js"))  # stays inside
+    # The compressed copies the build writes beside a file (bodies told apart by their text).
+    write(os.path.join(site, "app.js.br"), "app in brotli")
+    write(os.path.join(site, "app.js.gz"), "app in gzip")
+    write(os.path.join(site, "old.js"), "old")
+    write(os.path.join(site, "old.js.gz"), "old in gzip")      # one made before brotli was
+    write(os.path.join(site, "leak.js"), "leak")
+    os.symlink(os.path.join(outside, "secret.h"), os.path.join(site, "leak.js.br"))
+    os.makedirs(os.path.join(site, "odd.js.br"))               # a folder is no compressed copy
+    write(os.path.join(site, "odd.js"), "odd")
+    write(os.path.join(site, "icon.png"), "png")
+    write(os.path.join(site, "icon.png.gz"), "png in gzip")    # images go out as they are
     return site
 
 
@@ -90,8 +101,9 @@ class Served:
                 body += chunk
             return int(lines[0].split()[1]), headers, body
 
-    def get(self, path):
-        return self.ask(b"GET " + path + b" HTTP/1.1\r\nHost: x\r\n\r\n")
+    def get(self, path, *headers):
+        extra = b"".join(h + b"\r\n" for h in headers)
+        return self.ask(b"GET " + path + b" HTTP/1.1\r\nHost: x\r\n" + extra + b"\r\n")
 
 
 class SiteCase(unittest.TestCase):
@@ -139,6 +151,48 @@ class WhatGoesOut(SiteCase):
                 else:
                     self.assertNotIn(b"secret", got_body)
                     self.assertNotIn(b"a.png", got_body)
+
+    def test_the_best_accepted_compressed_copy_goes_out_with_its_encoding(self):
+        cases = [
+            # path, Accept-Encoding, coding sent, body
+            (b"/app.js", None, None, b"var x = 1;"),
+            (b"/app.js", b"gzip, deflate, br", "br", b"app in brotli"),
+            (b"/app.js", b"gzip", "gzip", b"app in gzip"),
+            (b"/app.js", b"br;q=0, gzip", "gzip", b"app in gzip"),
+            (b"/app.js", b"BR;q=0.5", "br", b"app in brotli"),
+            (b"/app.js", b"*", "br", b"app in brotli"),
+            (b"/app.js", b"*, br;q=0", "gzip", b"app in gzip"),
+            (b"/app.js", b"gzip;q=0, br;q=0", None, b"var x = 1;"),
+            (b"/app.js", b"identity", None, b"var x = 1;"),
+            (b"/old.js", b"gzip, br", "gzip", b"old in gzip"),
+            (b"/leak.js", b"br", None, b"leak"),       # its copy leads out of the folder
+            (b"/leak.js", b"br, gzip", None, b"leak"),
+            (b"/odd.js", b"br", None, b"odd"),
+            (b"/icon.png", b"gzip", None, b"png"),
+        ]
+        for path, accept, coding, body in cases:
+            with self.subTest(path=path, accept=accept):
+                status, headers, got = self.served.get(path, *([b"Accept-Encoding: " + accept] if accept else []))
+                self.assertEqual(status, 200)
+                self.assertEqual(got, body)
+                self.assertEqual(headers.get("Content-Encoding"), coding)
+                self.assertEqual(headers.get("Content-Type"), "image/png" if path.endswith(b".png") else "text/javascript")
+                # A cache keeps each coding apart, under a tag of its own.
+                self.assertEqual(headers.get("Vary"), None if path.endswith(b".png") else "Accept-Encoding")
+
+    def test_a_revalidation_is_answered_for_the_coding_asked_for(self):
+        _, brotli, _ = self.served.get(b"/app.js", b"Accept-Encoding: br")
+        _, plain, _ = self.served.get(b"/app.js")
+        self.assertNotEqual(brotli["ETag"], plain["ETag"])
+        cases = [
+            (b"br", brotli["ETag"], 304),
+            (b"gzip", brotli["ETag"], 200),  # another representation: sent whole
+            (b"identity", plain["ETag"], 304),
+        ]
+        for accept, tag, status in cases:
+            with self.subTest(accept=accept):
+                got = self.served.get(b"/app.js", b"Accept-Encoding: " + accept, b"If-None-Match: " + tag.encode())
+                self.assertEqual(got[0], status)
 
     def test_a_folder_without_its_slash_is_redirected_keeping_the_query(self):
         status, headers, _ = self.served.get(b"/demo?seed=3")

@@ -440,6 +440,53 @@ test('a phone at 3 device pixels per CSS pixel gets 2; the page setting changes 
   }
 });
 
+// The page gives the canvas its drawing size before it makes the WebGL context; the program then
+// finds it right and leaves it, since each change of size makes the browser allocate the
+// drawing buffers again (a tenth of the start-up on a phone-sized canvas).
+test('the canvas has the program\'s drawing size before the program starts, at each pixel ratio and cap', T, async () => {
+  const cases = [
+    { device: PHONE, query: '', size: [780, 1688] },
+    { device: { ...PHONE, deviceScaleFactor: 3 }, query: '', size: [780, 1688] },  // capped at 2
+    { device: { ...PHONE, deviceScaleFactor: 3 }, query: '?pixels=3', size: [1170, 2532] },
+    { device: PHONE, query: '?pixels=1.5', size: [585, 1266] },
+    { device: DESKTOP, query: '', size: [450, 800] },  // the portrait shape in a landscape window
+  ];
+  for (const c of cases) {
+    const b = await launch(c.device);
+    try {
+      // Every change of the canvas's size after its context was made, up to the first frame.
+      await b.page.addInitScript(() => {
+        window.sizeChanges = [];
+        const made = new WeakSet();
+        const getContext = HTMLCanvasElement.prototype.getContext;
+        HTMLCanvasElement.prototype.getContext = function (...args) {
+          made.add(this);
+          return getContext.apply(this, args);
+        };
+        for (const side of ['width', 'height']) {
+          const own = Object.getOwnPropertyDescriptor(HTMLCanvasElement.prototype, side);
+          Object.defineProperty(HTMLCanvasElement.prototype, side, {
+            get() { return own.get.call(this); },
+            set(value) {
+              if (made.has(this) && window.twofold.frames === 0 && Number(value) !== own.get.call(this))
+                window.sizeChanges.push(`${side} ${own.get.call(this)} -> ${value}`);
+              own.set.call(this, value);
+            },
+          });
+        }
+      });
+      await b.page.goto(server.url + 'demo/' + c.query);
+      await waitFrames(b.page);
+      const label = JSON.stringify(c.device.viewport) + ` x${c.device.deviceScaleFactor} ${c.query}`;
+      assert.deepEqual(await b.page.evaluate(() => [canvas.width, canvas.height]), c.size, label);
+      assert.deepEqual(await b.page.evaluate(() => window.sizeChanges), [], label);
+      assert.deepEqual(b.errors, [], label);
+    } finally {
+      await b.close();
+    }
+  }
+});
+
 // ---- offline ------------------------------------------------------------------------------------
 
 test('after the first visit both pages start with the server gone', T, async () => {
@@ -474,7 +521,7 @@ test('after the first visit both pages start with the server gone', T, async () 
 
 // ---- delivery by the local server ---------------------------------------------------------------
 
-test('the local server sends the game gzipped over HTTP/1.1, and a second visit downloads nothing', T, async () => {
+test('the local server sends the game compressed over HTTP/1.1, and a second visit downloads nothing', T, async () => {
   const own = await servePython(siteDir);
   const b = await launch();
   try {
@@ -490,7 +537,8 @@ test('the local server sends the game gzipped over HTTP/1.1, and a second visit 
     await waitFrames(b.page);
     const wasm = fetchedBy('twofold.wasm');
     assert.equal(wasm.protocol, 'http/1.1');
-    assert.equal(wasm.headers['Content-Encoding'], 'gzip');
+    // The build's brotli copy: Chromium accepts it from localhost.
+    assert.equal(wasm.headers['Content-Encoding'], 'br');
     assert.equal(wasm.mimeType, 'application/wasm');
     assert.equal(fetchedBy('icon-192.png').headers['Content-Encoding'], undefined);  // PNG is compressed already
     // The offline worker takes what the page fetched from the browser's cache: the page's own
@@ -515,15 +563,21 @@ test('the local server sends the game gzipped over HTTP/1.1, and a second visit 
   }
 });
 
-// The files the offline worker of the page in `folder` caches, and the worker.
-function pageFiles(folder) {
+// The files of the page in `folder`: what its offline worker caches, the worker, and the icons its
+// manifest and its shell name for installing it; with `copies`, also the compressed copies the
+// build writes beside each one but the images.
+function pageFiles(folder, copies = false) {
   const worker = readFileSync(join(siteDir, folder, 'sw.js'), 'utf8');
   const listed = [...worker.match(/const FILES = \[(.*)\];/)[1].matchAll(/'([^']+)'/g)].map((m) => m[1]);
-  return [...listed.filter((f) => f !== './'), 'sw.js'].map((f) => join(folder, f));
+  const manifest = JSON.parse(readFileSync(join(siteDir, folder, 'manifest.webmanifest'), 'utf8'));
+  const shell = readFileSync(join(siteDir, folder, 'index.html'), 'utf8');
+  const linked = [...shell.matchAll(/<link rel="(?:icon|apple-touch-icon)"[^>]* href="([^"]+)"/g)].map((m) => m[1]);
+  const files = [...new Set([...listed.filter((f) => f !== './'), 'sw.js', ...manifest.icons.map((i) => i.src), ...linked])];
+  return files.flatMap((f) => (copies && !f.endsWith('.png') ? [f, f + '.br', f + '.gz'] : [f])).map((f) => join(folder, f));
 }
 
 test('the local server serves the pages\' own files and nothing else of the build', T, async () => {
-  const expected = [...pageFiles(''), ...pageFiles('demo')].sort();
+  const expected = [...pageFiles('', true), ...pageFiles('demo', true)].sort();
   const present = readdirSync(siteDir, { recursive: true }).filter((f) => statSync(join(siteDir, f)).isFile()).sort();
   assert.deepEqual(present, expected);
 
@@ -661,6 +715,9 @@ test('?record=1 records the play: the button saves it, and the headless program 
     for (const line of ['#@ recording 1', '#@ mode browser', '#@ clock real', '#@ dt 1 ', '#@ check '])
       assert.ok(text.includes(line), `the recording has "${line}"`);
     assert.match(text, /\n[0-9.e-]+ finger 0 down [0-9.]+ [0-9.]+\n/, 'the tap is recorded');
+    // The page's own scripts set up the button and the offer after a level without an error.
+    assert.deepEqual(b.errors.filter((e) => e !== 'burasi bittii.'), []);
+    assert.equal(await b.page.evaluate(() => typeof window.twofold.onLevelEnded), 'function');
 
     // What a developer does with it: the headless program plays it again.
     const dir = mkdtempSync(join(tmpdir(), 'twofold-rec-'));
