@@ -149,6 +149,20 @@ void BM_FrameWithFingerDown(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameWithFingerDown)->Unit(benchmark::kMicrosecond);
 
+// Painting the whole sprite atlas: what the first drawn frame pays (a headless run never paints).
+void BM_PaintSpriteAtlas(benchmark::State& state) {
+  const char* src = std::getenv("TF_SOURCE_DIR");
+  UiAssets assets;
+  LoadUiSprites(assets, (src ? std::string(src) + "/assets" : std::string("assets")) + "/config/ui_sprites.json");
+  UiAtlas atlas;
+  for (auto _ : state) {
+    PaintUiSprites(atlas, assets.SpriteRecipes());
+    benchmark::DoNotOptimize(atlas.pixels.data());
+  }
+  state.counters["sprites"] = static_cast<double>(assets.Sprites().size());
+}
+BENCHMARK(BM_PaintSpriteAtlas)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace tf
 

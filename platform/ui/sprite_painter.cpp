@@ -10,11 +10,20 @@ SpritePainter::SpritePainter(int width, int height)
     : width_(width), height_(height), pixels_(static_cast<std::size_t>(width) * height, Color{1, 1, 1, 0}) {}
 
 void SpritePainter::Layer(const Distance& shape, Color color) {
+  Layer(shape, color, Vec2(-1e30f), Vec2(1e30f));
+}
+
+void SpritePainter::Layer(const Distance& shape, Color color, Vec2 lo, Vec2 hi) {
   const Vec2 half(width_ * 0.5f, height_ * 0.5f);
+  // A pixel is uncovered where the distance is half a pixel or more; two pixels of margin leave
+  // room for rounding.
+  constexpr float kMargin = 2;
+  lo -= Vec2(kMargin), hi += Vec2(kMargin);
   for (int y = 0; y < height_; ++y)
     for (int x = 0; x < width_; ++x) {
       const Vec2 p(x + 0.5f - half.x, half.y - (y + 0.5f));
-      const float coverage = std::clamp(0.5f - shape(p), 0.0f, 1.0f);
+      const bool near = p.x >= lo.x && p.x <= hi.x && p.y >= lo.y && p.y <= hi.y;
+      const float coverage = near ? std::clamp(0.5f - shape(p), 0.0f, 1.0f) : 0.0f;
       Color& o = pixels_[static_cast<std::size_t>(y) * width_ + x];
       const float a = color.a * coverage;
       // Transparent pixels take the first layer's colour so filtering never blends in black.

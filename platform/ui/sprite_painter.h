@@ -17,6 +17,9 @@ class SpritePainter {
 
   SpritePainter(int width, int height);
   void Layer(const Distance& shape, Color color);
+  // The same for a shape inside the box [lo, hi] (shape coordinates): pixels well outside it are
+  // known to be uncovered, so their distance is never asked for.
+  void Layer(const Distance& shape, Color color, Vec2 lo, Vec2 hi);
   // Copies the image into an RGBA8 atlas `atlasWidth` pixels wide at (x, y), top row first.
   void CopyTo(std::uint8_t* atlas, int atlasWidth, int x, int y) const;
   int Width() const { return width_; }

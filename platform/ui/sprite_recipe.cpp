@@ -57,8 +57,67 @@ float SpriteShape::Distance(Vec2 p) const {
   return 1;
 }
 
+// Every distance here is exact or, for intersections and cuts, at most the distance to the part
+// bounding them, so a point outside a part's box is at least as far from the shape as from the box.
+bool SpriteShape::Bounds(Vec2& lo, Vec2& hi) const {
+  using K = SpriteShapeKind;
+  switch (shape) {
+    case K::Circle: lo = center - Vec2(radius), hi = center + Vec2(radius); return true;
+    case K::RoundBox: lo = center - halfSize, hi = center + halfSize; return true;
+    case K::Capsule: lo = glm::min(from, to) - Vec2(radius), hi = glm::max(from, to) + Vec2(radius); return true;
+    case K::Polygon:
+      lo = hi = points[0];
+      for (const Vec2& q : points) lo = glm::min(lo, q), hi = glm::max(hi, q);
+      lo += center, hi += center;
+      return true;
+    case K::HalfPlane: return false;
+    case K::Stroke:
+      if (!of[0].Bounds(lo, hi)) return false;
+      lo -= Vec2(width * 0.5f), hi += Vec2(width * 0.5f);
+      return true;
+    case K::Union:
+      for (std::size_t i = 0; i < of.size(); ++i) {
+        Vec2 a, b;
+        if (!of[i].Bounds(a, b)) return false;
+        lo = i ? glm::min(lo, a) : a, hi = i ? glm::max(hi, b) : b;
+      }
+      return true;
+    case K::Intersect: {
+      bool any = false;
+      for (const SpriteShape& part : of) {
+        Vec2 a, b;
+        if (!part.Bounds(a, b)) continue;
+        lo = any ? glm::max(lo, a) : a, hi = any ? glm::min(hi, b) : b;
+        any = true;
+      }
+      return any;
+    }
+    case K::Subtract: return of[0].Bounds(lo, hi);
+    case K::Rotate: {
+      Vec2 a, b;
+      if (!of[0].Bounds(a, b)) return false;
+      // The part is read at (dot(p, axis), dot(p, perp)): its corners go back by the transpose.
+      lo = Vec2(1e30f), hi = Vec2(-1e30f);
+      for (const Vec2 q : {a, b, Vec2(a.x, b.y), Vec2(b.x, a.y)}) {
+        const Vec2 p(axis.x * q.x - axis.y * q.y, axis.y * q.x + axis.x * q.y);
+        lo = glm::min(lo, p), hi = glm::max(hi, p);
+      }
+      return true;
+    }
+  }
+  return false;
+}
+
 void SpriteRecipe::Paint(SpritePainter& painter) const {
-  for (const SpriteLayer& l : layers) painter.Layer([&](Vec2 p) { return l.shape.Distance(p); }, l.color);
+  for (const SpriteLayer& l : layers) {
+    Vec2 lo, hi;
+    const bool bounded = l.shape.Bounds(lo, hi);
+    const auto distance = [&](Vec2 p) { return l.shape.Distance(p); };
+    if (bounded)
+      painter.Layer(distance, l.color, lo, hi);
+    else
+      painter.Layer(distance, l.color);
+  }
 }
 
 namespace {

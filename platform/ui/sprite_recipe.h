@@ -50,6 +50,9 @@ struct SpriteShape {
   static void Declare(TypeBuilder<SpriteShape>& b);
   // Signed distance at `p` (pixels from the sprite's centre, y up).
   float Distance(Vec2 p) const;
+  // A box the shape lies in: outside it by `m`, the distance is at least `m`. False when the shape
+  // has no bound (a half plane).
+  bool Bounds(Vec2& lo, Vec2& hi) const;
 };
 
 struct SpriteLayer {
