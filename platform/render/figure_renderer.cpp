@@ -33,11 +33,18 @@ void FigureRenderer::FindClips() {
   clips_ = render ? &render->Assets().Clips() : nullptr;
 }
 
-void FigureRenderer::OnCreate() {
-  Renderer::OnCreate();
-  // Filled in here so scene dumps name the pose a figure holds.
+// The default pose is filled in as soon as the figure is loaded (and, for one added in code, when
+// it is created), so scene dumps name the pose every figure holds, active or not.
+void FigureRenderer::FillDefaultPose() {
   FindClips();
   if (!stillPose && clips_) stillPose.asset = clips_->Get(clips_->Default());
+}
+
+void FigureRenderer::OnLoaded() { FillDefaultPose(); }
+
+void FigureRenderer::OnCreate() {
+  Renderer::OnCreate();
+  FillDefaultPose();
 }
 
 void FigureRenderer::OnEnable() {

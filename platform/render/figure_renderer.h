@@ -19,7 +19,7 @@ class FigureRenderer : public Renderer {
   bool hasGun = true;
   AssetRef<Material> gunMaterial;  // unset: the built-in dark gun
   // The pose held while no animator drives the figure (props, menus, previews); unset, the
-  // library's default, filled in when the figure is created.
+  // library's default, filled in when the figure is loaded or created.
   AssetRef<FigureClip> stillPose;
   float stillTime = 0;  // normalised time into stillPose
 
@@ -46,12 +46,14 @@ class FigureRenderer : public Renderer {
   bool OccluderBounds(Aabb&) const override { return false; }
   void CollectDraws(FrameBuilder& frame) override;
   void ShadowPlacement(Vec3& center, float& radius) const override;
+  void OnLoaded() override;
   void OnCreate() override;
   void OnEnable() override;
 
  private:
   void FindAnimator();
   void FindClips();
+  void FillDefaultPose();
   const FigureClips* clips_ = nullptr;  // of the world's renderer, found with the animator
 
   Ref<Animator> animator_;
