@@ -185,9 +185,11 @@ TEST(FigurePoses, AStillPoseIsNamedInContentAndAnUnknownNameIsReportedWithItsPla
     const char* fields;  // of the figure, on the file's second line
     const char* holds;   // the clip it holds once loaded, or null when the load fails
     const char* error;
+    bool active = true;  // an inactive figure is not created at load, yet names its pose
   } cases[] = {
       {R"({"stillPose": "victory"})", "victory", nullptr},
       {"{}", "idle", nullptr},  // none named: the file's first clip
+      {"{}", "idle", nullptr, false},
       {R"({"stillPose": "cartwheel"})", nullptr, "figures.json:2: Display, FigureRenderer.stillPose: unknown figureClip \"cartwheel\""},
       {R"({"stillPose": 3})", nullptr, "figures.json:2: Display, FigureRenderer.stillPose: expected a figureClip name"},
   };
@@ -198,9 +200,10 @@ TEST(FigurePoses, AStillPoseIsNamedInContentAndAnUnknownNameIsReportedWithItsPla
     ContentLoader& loader = InstallContent(s.world, ::testing::TempDir());
     s.assets.ForEach([&](std::string_view kind, const std::string& name, const void* asset) { loader.Assets().Register(kind, name, asset); });
     LogCapture log;
-    const bool loaded = loader.LoadSceneText(std::string("{\"objects\": [\n  {\"name\": \"Display\", \"components\": [{\"type\": "
-                                                         "\"FigureRenderer\", \"fields\": ") +
-                                                 c.fields + "}]}\n]}\n",
+    const bool loaded = loader.LoadSceneText(std::string("{\"objects\": [\n  {\"name\": \"Display\", ") +
+                                                 (c.active ? "" : "\"active\": false, ") +
+                                                 "\"components\": [{\"type\": \"FigureRenderer\", \"fields\": " + c.fields +
+                                                 "}]}\n]}\n",
                                              "figures.json");
     if (!c.holds) {
       EXPECT_FALSE(loaded);
@@ -213,6 +216,7 @@ TEST(FigurePoses, AStillPoseIsNamedInContentAndAnUnknownNameIsReportedWithItsPla
     FigureRenderer* f = s.world.Roots()[0]->GetComponent<FigureRenderer>();
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->stillPose.Get(), s.assets.Clips().Named(c.holds));
+    if (!c.active) continue;
     f->UpdatePose();
     EXPECT_EQ(f->Clip(), Id(s, c.holds));
   }
