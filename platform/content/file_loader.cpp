@@ -426,6 +426,7 @@ void FileLoader::BuildComponent(const Json& c, SceneObject& o) {
       ReadField(*fi, it.value(), *comp);
     }
   }
+  comp->OnLoaded();
   for (const TypeInfo* x = type; x; x = x->base)
     for (const FieldInfo& f : x->fields)
       if (f.required && f.isSet) {

@@ -29,6 +29,9 @@ class Component : public Object {
   Component() = default;
   ~Component() override;
 
+  // After a content file set the fields, whether or not the object is active: fills in what the
+  // fields leave to the world (a default asset), so the object reads the same before its creation.
+  virtual void OnLoaded() {}
   // Creation step: on scene load or clone, or when the object is first activated.
   virtual void OnCreate() {}
   virtual void OnEnable() {}

@@ -49,10 +49,11 @@ float FigureCurve::At(float t) const {
 
 // ---- clips --------------------------------------------------------------------------------------
 
-FigurePose FigureClips::Evaluate(FigureClip clip, float t, bool armed) const {
+FigurePose FigureClips::Evaluate(int id, float t, bool armed) const {
   FigurePose p;
-  const Clip& c = clips_[static_cast<std::size_t>(clip)];
-  if (!c.given) return p;
+  const FigureClip* clip = Get(id);
+  if (!clip) return p;
+  const FigureClip& c = *clip;
   t = c.loops ? t - std::floor(t) : std::clamp(t, 0.0f, 1.0f);
   const auto& curves = armed ? c.armed : c.unarmed;
   float* out[kFigureChannelCount] = {&p.lift,        &p.lean,        &p.fall,        &p.twist,       &p.headPitch,
@@ -82,19 +83,25 @@ std::string_view MatchKey(std::string_view name, char (&key)[kMaxKey + 1]) {
 
 }  // namespace
 
-bool FigureClips::FromStateName(std::string_view stateName, FigureClip& clip) const {
+int FigureClips::Find(std::string_view name) const {
+  for (const FigureClip& c : clips_)
+    if (c.name == name) return c.id;
+  return kNone;
+}
+
+bool FigureClips::FromStateName(std::string_view stateName, int& id) const {
   char buffer[kMaxKey + 1];
   const std::string_view k = MatchKey(stateName, buffer);  // no allocation: met on state changes
   if (k.empty()) return false;
   for (const auto& [name, c] : names_)
     if (k == name) {
-      clip = c;
+      id = c;
       return true;
     }
   return false;
 }
 
-void FigureClips::Set(std::array<Clip, kFigureClipCount> clips, std::vector<std::pair<std::string, FigureClip>> names) {
+void FigureClips::Set(std::vector<FigureClip> clips, std::vector<std::pair<std::string, int>> names) {
   clips_ = std::move(clips);
   names_ = std::move(names);
 }
@@ -126,7 +133,7 @@ struct FigureChannels {
 
 struct FigureClipEntry {
   TF_RECORD(FigureClipEntry)
-  FigureClip clip = FigureClip::Idle;
+  std::string clip;
   bool loops = false;
   std::vector<std::string> aliases;
   FigureChannels pose, armed;
@@ -145,8 +152,8 @@ struct FigureClipFile {
   std::string note;
   std::vector<FigureClipEntry> clips;
   // Worked out by the check from what was read.
-  std::array<FigureClips::Clip, kFigureClipCount> built{};
-  std::vector<std::pair<std::string, FigureClip>> names;
+  std::vector<FigureClip> built;
+  std::vector<std::pair<std::string, int>> names;
 
   static void Declare(TypeBuilder<FigureClipFile>& b) {
     b.Field("note", &FigureClipFile::note);
@@ -178,7 +185,10 @@ void CheckClips(ConfigReader& r, const Json& root, FigureClipFile& f) {
     return;
   }
   if (!list->is_array() || list->size() != f.clips.size()) return;  // reported as read
-  const auto& clipNames = EnumNames<FigureClip>::names;
+  if (f.clips.size() > static_cast<std::size_t>(FigureClips::kMaxClips)) {
+    r.ErrorAt({{"clips", -1}}, "at most " + std::to_string(FigureClips::kMaxClips) + " clips");
+    return;
+  }
   for (std::size_t i = 0; i < f.clips.size(); ++i) {
     const FigureClipEntry& e = f.clips[i];
     const Json& entry = (*list)[i];
@@ -192,9 +202,13 @@ void CheckClips(ConfigReader& r, const Json& root, FigureClipFile& f) {
       r.ErrorAt(at, "a clip entry needs \"clip\": the clip's name");
       continue;
     }
-    FigureClips::Clip& c = f.built[static_cast<std::size_t>(e.clip)];
-    if (c.given) r.ErrorAt(place({{"clip", -1}}), std::string("clip \"") + clipNames[static_cast<std::size_t>(e.clip)] + "\" is given twice");
-    c.given = true;
+    const int id = static_cast<int>(f.built.size());
+    bool twice = false;
+    for (const FigureClip& other : f.built) twice = twice || other.name == e.clip;
+    if (twice) r.ErrorAt(place({{"clip", -1}}), "clip \"" + e.clip + "\" is given twice");
+    FigureClip& c = f.built.emplace_back();
+    c.name = e.clip;
+    c.id = id;
     c.loops = e.loops;
     const Json* armedJson = entry.contains("armed") && entry["armed"].is_object() ? &entry["armed"] : nullptr;
     for (std::size_t ch = 0; ch < kFigureChannelCount; ++ch) {
@@ -205,7 +219,7 @@ void CheckClips(ConfigReader& r, const Json& root, FigureClipFile& f) {
       // An armed figure differs only where the clip says so.
       c.armed[ch] = armedJson && armedJson->contains(name) ? e.armed.*member : e.pose.*member;
     }
-    std::vector<std::string> names = {clipNames[static_cast<std::size_t>(e.clip)]};
+    std::vector<std::string> names = {e.clip};
     names.insert(names.end(), e.aliases.begin(), e.aliases.end());
     for (std::size_t a = 0; a < names.size(); ++a) {
       char buffer[kMaxKey + 1];
@@ -217,11 +231,11 @@ void CheckClips(ConfigReader& r, const Json& root, FigureClipFile& f) {
       }
       bool taken = false;
       for (const auto& [other, otherClip] : f.names)
-        if (other == key && !(a == 0 && otherClip == e.clip)) taken = true;
+        if (other == key && !(a == 0 && twice)) taken = true;
       if (taken)
         r.ErrorAt(where, "\"" + names[a] + "\" already names a clip");
       else
-        f.names.emplace_back(key, e.clip);
+        f.names.emplace_back(key, id);
     }
   }
 }
@@ -231,7 +245,7 @@ void CheckClips(ConfigReader& r, const Json& root, FigureClipFile& f) {
 bool LoadFigureClips(FigureClips& clips, const std::string& path) {
   FigureClipFile f;
   if (!ReadConfigFile(path, f, CheckClips)) return false;
-  clips.Set(f.built, std::move(f.names));
+  clips.Set(std::move(f.built), std::move(f.names));
   return true;
 }
 

@@ -1,21 +1,8 @@
-// The stick figures' clips and the joint angles of a pose (the clips themselves are content:
+// The joint angles of a stick figure's pose (the clips that key them are content:
 // figure_clips.h).
 #pragma once
-#include <array>
-#include <cstdint>
-
-#include "platform/core/field_io.h"
 
 namespace tf {
-
-enum class FigureClip : std::uint8_t { Idle, Run, JoinRun, Hit, Death, HeadShot, Victory, Jump, Finish };
-inline constexpr int kFigureClipCount = 9;
-
-template <>
-struct EnumNames<FigureClip> {
-  static constexpr std::array<const char*, kFigureClipCount> names{"idle",    "run",      "joinRun", "hit",   "death",
-                                                                   "headShot", "victory", "jump",    "finish"};
-};
 
 // Joint angles in degrees, index 0 the left limb, 1 the right. The figure faces +z.
 struct FigurePose {

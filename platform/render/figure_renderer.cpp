@@ -28,6 +28,25 @@ FigureRenderer::FigureRenderer() {
   PoseFigureParts(FigureProportions::Of(kind), FigurePose{}, parts_);
 }
 
+void FigureRenderer::FindClips() {
+  RenderSystem* render = Owner().GetWorld().GetModule<RenderSystem>();
+  clips_ = render ? &render->Assets().Clips() : nullptr;
+}
+
+// The default pose is filled in as soon as the figure is loaded (and, for one added in code, when
+// it is created), so scene dumps name the pose every figure holds, active or not.
+void FigureRenderer::FillDefaultPose() {
+  FindClips();
+  if (!stillPose && clips_) stillPose.asset = clips_->Get(clips_->Default());
+}
+
+void FigureRenderer::OnLoaded() { FillDefaultPose(); }
+
+void FigureRenderer::OnCreate() {
+  Renderer::OnCreate();
+  FillDefaultPose();
+}
+
 void FigureRenderer::OnEnable() {
   Renderer::OnEnable();
   animatorSearched_ = false;  // the animator may have been added or removed meanwhile
@@ -36,14 +55,13 @@ void FigureRenderer::OnEnable() {
 void FigureRenderer::FindAnimator() {
   animatorSearched_ = true;
   animator_ = Owner().GetComponentInParent<Animator>();
-  RenderSystem* render = Owner().GetWorld().GetModule<RenderSystem>();
-  clips_ = render ? &render->Assets().Clips() : nullptr;
+  FindClips();
   // Each state's clip by state id, matched by name once here: frames only compare ids.
   stateClips_.fill(kUnmatched);
   if (const Animator* a = animator_.Get())
     for (const AnimatorState& st : a->states) {
       const int id = a->StateId(st.name);
-      FigureClip clip;
+      int clip = FigureClips::kNone;
       if (id >= 0 && id < kTabledStates && clips_ && clips_->FromStateName(st.name, clip))
         stateClips_[static_cast<std::size_t>(id)] = static_cast<std::int8_t>(clip);
     }
@@ -60,17 +78,18 @@ void FigureRenderer::UpdatePose() {
       const PoolString& state = animator->CurrentStateName();
       const std::int8_t tabled = id >= 0 && id < kTabledStates ? stateClips_[static_cast<std::size_t>(id)] : kUnmatched;
       if (tabled != kUnmatched) {
-        stateClip_ = static_cast<FigureClip>(tabled);
+        stateClip_ = tabled;
       } else if (id < kTabledStates || !clips_ || !clips_->FromStateName(state, stateClip_)) {
-        stateClip_ = FigureClip::Idle;
+        stateClip_ = clips_ ? clips_->Default() : FigureClips::kNone;
         if (!state.empty())
-          LogError("render", "no figure pose for animator state \"" + std::string(state) + "\", " + Owner().Path() + " (standing idle)");
+          LogError("render", "no figure pose for animator state \"" + std::string(state) + "\", " + Owner().Path() +
+                                 " (holding the default pose)");
       }
     }
     clip_ = stateClip_;
     time_ = animator->NormalizedTime();
   } else {
-    clip_ = stillPose;
+    clip_ = stillPose ? stillPose->id : clips_ ? clips_->Default() : FigureClips::kNone;
     time_ = stillTime;
   }
   PoseFigureParts(FigureProportions::Of(kind), clips_ ? clips_->Evaluate(clip_, time_, hasGun) : FigurePose{}, parts_);

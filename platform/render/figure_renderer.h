@@ -18,22 +18,24 @@ class FigureRenderer : public Renderer {
   FigureKind kind = FigureKind::Stickman;
   bool hasGun = true;
   AssetRef<Material> gunMaterial;  // unset: the built-in dark gun
-  // The pose held while no animator drives the figure (props, menus, previews).
-  FigureClip stillPose = FigureClip::Idle;
+  // The pose held while no animator drives the figure (props, menus, previews); unset, the
+  // library's default, filled in when the figure is loaded or created.
+  AssetRef<FigureClip> stillPose;
   float stillTime = 0;  // normalised time into stillPose
 
   static void Declare(TypeBuilder<FigureRenderer>& t);
 
   FigureRenderer();
 
-  void SetStillPose(FigureClip clip, float normalizedTime) {
-    stillPose = clip;
+  void SetStillPose(const FigureClip* clip, float normalizedTime) {
+    stillPose.asset = clip;
     stillTime = normalizedTime;
   }
   // Reads the animator on this object or its nearest parent and recomputes the parts. The frame
   // calls it before drawing; tests may call it directly.
   void UpdatePose();
-  FigureClip Clip() const { return clip_; }
+  // The id in the world's clip library of the clip last posed (FigureClips::kNone: standing still).
+  int Clip() const { return clip_; }
   float ClipTime() const { return time_; }
   // A part's matrix in this object's local space, as of the last UpdatePose.
   const Mat4& PartMatrix(FigurePart part) const { return parts_[static_cast<std::size_t>(part)]; }
@@ -44,10 +46,14 @@ class FigureRenderer : public Renderer {
   bool OccluderBounds(Aabb&) const override { return false; }
   void CollectDraws(FrameBuilder& frame) override;
   void ShadowPlacement(Vec3& center, float& radius) const override;
+  void OnLoaded() override;
+  void OnCreate() override;
   void OnEnable() override;
 
  private:
   void FindAnimator();
+  void FindClips();
+  void FillDefaultPose();
   const FigureClips* clips_ = nullptr;  // of the world's renderer, found with the animator
 
   Ref<Animator> animator_;
@@ -59,8 +65,8 @@ class FigureRenderer : public Renderer {
   std::array<std::int8_t, kTabledStates> stateClips_{};
   int stateId_ = -1;  // last state read, so its clip is looked up only when it changes
   bool stateKnown_ = false;
-  FigureClip stateClip_ = FigureClip::Idle;
-  FigureClip clip_ = FigureClip::Idle;
+  int stateClip_ = FigureClips::kNone;
+  int clip_ = FigureClips::kNone;
   float time_ = 0;
   std::array<Mat4, kFigurePartCount> parts_{};
 };

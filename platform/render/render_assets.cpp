@@ -61,6 +61,7 @@ const Material& RenderAssets::FigureGun() {
 void RenderAssets::ForEach(const AssetVisitor& fn) const {
   for (const auto& m : meshes_) fn(Mesh::kAssetKind, m->name, m.get());
   for (const auto& m : materials_) fn(Material::kAssetKind, m->name, m.get());
+  for (int i = 0; i < clips_.Count(); ++i) fn(FigureClip::kAssetKind, clips_.Get(i)->name, clips_.Get(i));
 }
 
 void ForEachRenderAsset(const RenderAssets& assets, const RenderAssets::AssetVisitor& fn) { assets.ForEach(fn); }

@@ -87,7 +87,7 @@ TEST(HeadlessRunner, AMissingOrBrokenLookFileStopsTheStartAndIsNamed) {
       {"ui_sprites.json", nullptr, "ui_sprites.json: cannot read file"},
       {"ui_sprites.json", R"({"sprites": [{"name": "a", "size": [0, 4]}]})", "ui_sprites.json:1: sprites[0].size:"},
       {"figure_clips.json", nullptr, "figure_clips.json: cannot read file"},
-      {"figure_clips.json", R"({"clips": [{"clip": "swim"}]})", "figure_clips.json:1: clips[0].clip: expected one of"},
+      {"figure_clips.json", R"({"clips": [{"clip": 7}]})", "figure_clips.json:1: clips[0].clip: expected"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.file) + (c.text ? " broken" : " missing"));

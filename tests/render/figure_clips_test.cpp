@@ -13,7 +13,7 @@ namespace tf {
 namespace {
 
 struct Recorded {
-  FigureClip clip;
+  const char* clip;
   float t;
   bool armed;
   FigurePose pose;
@@ -21,25 +21,25 @@ struct Recorded {
 
 // Poses the clip formulas gave, recorded before the clips became content (4 significant digits).
 const Recorded kRecorded[] = {
-    {FigureClip::Idle, 0.35f, false, {0.004854f, 2.0f, 0.0f, 0.0f, 0.0f, {0, 0}, {4.0f, 4.0f}, 0.0f, {0, 0}, {12.43f, 12.43f}, {12.0f, 12.0f}}},
-    {FigureClip::Idle, 0.8f, true, {-0.005706f, 2.0f, 0.0f, 0.0f, 0.0f, {0, 0}, {4.0f, 4.0f}, 0.0f, {68.1f, 82.1f}, {-22.0f, 6.0f}, {38.0f, 6.0f}}},
-    {FigureClip::Run, 0.2f, false, {0.03329f, 12.0f, 0.0f, 0.0f, 0.0f, {36.14f, -36.14f}, {29.92f, 12.0f}, 0.0f, {-32.53f, 32.53f}, {8.0f, 8.0f}, {75.0f, 75.0f}}},
-    {FigureClip::Run, 0.7f, true, {0.03329f, 12.0f, 0.0f, 0.0f, 0.0f, {-36.14f, 36.14f}, {12.0f, 29.92f}, 0.0f, {67.15f, 81.15f}, {-22.0f, 6.0f}, {38.0f, 6.0f}}},
-    {FigureClip::JoinRun, 0.8f, false, {0.03329f, 18.0f, 0.0f, 0.0f, 0.0f, {-45.65f, 45.65f}, {29.92f, 12.0f}, 0.0f, {41.09f, -41.09f}, {8.0f, 8.0f}, {75.0f, 75.0f}}},
-    {FigureClip::JoinRun, 1.3f, true, {0.03329f, 18.0f, 0.0f, 0.0f, 0.0f, {45.65f, -45.65f}, {12.0f, 29.92f}, 0.0f, {72.85f, 86.85f}, {-22.0f, 6.0f}, {38.0f, 6.0f}}},
-    {FigureClip::Hit, 0.6f, false, {0.0f, -22.83f, 0.0f, 11.41f, -26.63f, {0, 0}, {11.41f, 11.41f}, 0.0f, {-14.27f, -14.27f}, {38.53f, 38.53f}, {25.0f, 25.0f}}},
-    {FigureClip::Hit, 0.3f, true, {0.0f, -19.42f, 0.0f, 9.708f, -22.65f, {0, 0}, {9.708f, 9.708f}, 0.0f, {-12.14f, -12.14f}, {34.27f, 34.27f}, {25.0f, 25.0f}}},
-    {FigureClip::Death, 0.3f, false, {0.035f, 0.0f, 45.0f, 0.0f, -7.5f, {0, 0}, {12.5f, 5.0f}, 5.0f, {10.0f, 10.0f}, {40.0f, 40.0f}, {0, 0}}},
-    {FigureClip::Death, 0.9f, true, {0.07f, 0.0f, 90.0f, 0.0f, -15.0f, {0, 0}, {0, 0}, 10.0f, {20.0f, 20.0f}, {70.0f, 70.0f}, {0, 0}}},
-    {FigureClip::HeadShot, 0.1f, false, {0.01815f, 0.0f, 23.33f, 5.185f, -50.93f, {0, 0}, {0, 0}, 3.63f, {0, 0}, {46.3f, 46.3f}, {5.185f, 5.185f}}},
-    {FigureClip::HeadShot, 0.2f, true, {0.05185f, 0.0f, 66.67f, 14.81f, -55.0f, {0, 0}, {0, 0}, 10.37f, {0, 0}, {113.7f, 113.7f}, {14.81f, 14.81f}}},
-    {FigureClip::Victory, 0.45f, false, {0.03399f, 0.0f, 0.0f, 0.0f, 0.0f, {0, 0}, {16.58f, 16.58f}, 8.0f, {0, 0}, {151.8f, 151.8f}, {18.0f, 18.0f}}},
-    {FigureClip::Victory, 0.1f, true, {0.06466f, 0.0f, 0.0f, 0.0f, 0.0f, {0, 0}, {9.893f, 9.893f}, 8.0f, {0, 0}, {173.3f, 173.3f}, {18.0f, 18.0f}}},
-    {FigureClip::Jump, 0.24f, false, {-0.06967f, 21.9f, 0.0f, 0.0f, 0.0f, {34.84f, 34.84f}, {69.67f, 69.67f}, 0.0f, {-29.86f, -29.86f}, {0, 0}, {0, 0}}},
-    {FigureClip::Jump, 0.5f, true, {0.5939f, 8.0f, 0.0f, 0.0f, 0.0f, {45.0f, 45.0f}, {75.0f, 75.0f}, 0.0f, {0, 0}, {150.0f, 150.0f}, {0, 0}}},
-    {FigureClip::Jump, 0.9f, false, {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, {12.5f, 12.5f}, {22.5f, 22.5f}, 0.0f, {0, 0}, {80.0f, 80.0f}, {0, 0}}},
-    {FigureClip::Finish, 0.4f, false, {0.002939f, 0.0f, 0.0f, 0.0f, 0.0f, {0, 0}, {8.0f, 8.0f}, 12.0f, {-12.0f, -12.0f}, {42.0f, 42.0f}, {115.0f, 115.0f}}},
-    {FigureClip::Finish, 0.75f, true, {-0.005f, 0.0f, 0.0f, 0.0f, 0.0f, {0, 0}, {8.0f, 8.0f}, 12.0f, {84.0f, 98.0f}, {-22.0f, 6.0f}, {38.0f, 6.0f}}},
+    {"idle", 0.35f, false, {0.004854f, 2.0f, 0.0f, 0.0f, 0.0f, {0, 0}, {4.0f, 4.0f}, 0.0f, {0, 0}, {12.43f, 12.43f}, {12.0f, 12.0f}}},
+    {"idle", 0.8f, true, {-0.005706f, 2.0f, 0.0f, 0.0f, 0.0f, {0, 0}, {4.0f, 4.0f}, 0.0f, {68.1f, 82.1f}, {-22.0f, 6.0f}, {38.0f, 6.0f}}},
+    {"run", 0.2f, false, {0.03329f, 12.0f, 0.0f, 0.0f, 0.0f, {36.14f, -36.14f}, {29.92f, 12.0f}, 0.0f, {-32.53f, 32.53f}, {8.0f, 8.0f}, {75.0f, 75.0f}}},
+    {"run", 0.7f, true, {0.03329f, 12.0f, 0.0f, 0.0f, 0.0f, {-36.14f, 36.14f}, {12.0f, 29.92f}, 0.0f, {67.15f, 81.15f}, {-22.0f, 6.0f}, {38.0f, 6.0f}}},
+    {"joinRun", 0.8f, false, {0.03329f, 18.0f, 0.0f, 0.0f, 0.0f, {-45.65f, 45.65f}, {29.92f, 12.0f}, 0.0f, {41.09f, -41.09f}, {8.0f, 8.0f}, {75.0f, 75.0f}}},
+    {"joinRun", 1.3f, true, {0.03329f, 18.0f, 0.0f, 0.0f, 0.0f, {45.65f, -45.65f}, {12.0f, 29.92f}, 0.0f, {72.85f, 86.85f}, {-22.0f, 6.0f}, {38.0f, 6.0f}}},
+    {"hit", 0.6f, false, {0.0f, -22.83f, 0.0f, 11.41f, -26.63f, {0, 0}, {11.41f, 11.41f}, 0.0f, {-14.27f, -14.27f}, {38.53f, 38.53f}, {25.0f, 25.0f}}},
+    {"hit", 0.3f, true, {0.0f, -19.42f, 0.0f, 9.708f, -22.65f, {0, 0}, {9.708f, 9.708f}, 0.0f, {-12.14f, -12.14f}, {34.27f, 34.27f}, {25.0f, 25.0f}}},
+    {"death", 0.3f, false, {0.035f, 0.0f, 45.0f, 0.0f, -7.5f, {0, 0}, {12.5f, 5.0f}, 5.0f, {10.0f, 10.0f}, {40.0f, 40.0f}, {0, 0}}},
+    {"death", 0.9f, true, {0.07f, 0.0f, 90.0f, 0.0f, -15.0f, {0, 0}, {0, 0}, 10.0f, {20.0f, 20.0f}, {70.0f, 70.0f}, {0, 0}}},
+    {"headShot", 0.1f, false, {0.01815f, 0.0f, 23.33f, 5.185f, -50.93f, {0, 0}, {0, 0}, 3.63f, {0, 0}, {46.3f, 46.3f}, {5.185f, 5.185f}}},
+    {"headShot", 0.2f, true, {0.05185f, 0.0f, 66.67f, 14.81f, -55.0f, {0, 0}, {0, 0}, 10.37f, {0, 0}, {113.7f, 113.7f}, {14.81f, 14.81f}}},
+    {"victory", 0.45f, false, {0.03399f, 0.0f, 0.0f, 0.0f, 0.0f, {0, 0}, {16.58f, 16.58f}, 8.0f, {0, 0}, {151.8f, 151.8f}, {18.0f, 18.0f}}},
+    {"victory", 0.1f, true, {0.06466f, 0.0f, 0.0f, 0.0f, 0.0f, {0, 0}, {9.893f, 9.893f}, 8.0f, {0, 0}, {173.3f, 173.3f}, {18.0f, 18.0f}}},
+    {"jump", 0.24f, false, {-0.06967f, 21.9f, 0.0f, 0.0f, 0.0f, {34.84f, 34.84f}, {69.67f, 69.67f}, 0.0f, {-29.86f, -29.86f}, {0, 0}, {0, 0}}},
+    {"jump", 0.5f, true, {0.5939f, 8.0f, 0.0f, 0.0f, 0.0f, {45.0f, 45.0f}, {75.0f, 75.0f}, 0.0f, {0, 0}, {150.0f, 150.0f}, {0, 0}}},
+    {"jump", 0.9f, false, {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, {12.5f, 12.5f}, {22.5f, 22.5f}, 0.0f, {0, 0}, {80.0f, 80.0f}, {0, 0}}},
+    {"finish", 0.4f, false, {0.002939f, 0.0f, 0.0f, 0.0f, 0.0f, {0, 0}, {8.0f, 8.0f}, 12.0f, {-12.0f, -12.0f}, {42.0f, 42.0f}, {115.0f, 115.0f}}},
+    {"finish", 0.75f, true, {-0.005f, 0.0f, 0.0f, 0.0f, 0.0f, {0, 0}, {8.0f, 8.0f}, 12.0f, {84.0f, 98.0f}, {-22.0f, 6.0f}, {38.0f, 6.0f}}},
 };
 
 std::vector<float> Channels(const FigurePose& p) {
@@ -54,22 +54,27 @@ TEST(FigureClipFile, TheGamesClipsPoseAsTheirFormulasDid) {
   ASSERT_TRUE(demo::LoadGameLook(assets));
   EXPECT_TRUE(log.Lines().empty()) << log.Lines()[0];
   for (const Recorded& r : kRecorded) {
-    SCOPED_TRACE(testing::Message() << EnumNames<FigureClip>::names[static_cast<std::size_t>(r.clip)] << " at " << r.t
-                                    << (r.armed ? " armed" : ""));
-    const std::vector<float> got = Channels(assets.Clips().Evaluate(r.clip, r.t, r.armed)), want = Channels(r.pose);
+    SCOPED_TRACE(testing::Message() << r.clip << " at " << r.t << (r.armed ? " armed" : ""));
+    const int id = assets.Clips().Find(r.clip);
+    ASSERT_NE(id, FigureClips::kNone);
+    const std::vector<float> got = Channels(assets.Clips().Evaluate(id, r.t, r.armed)), want = Channels(r.pose);
     for (std::size_t i = 0; i < got.size(); ++i)
       EXPECT_NEAR(got[i], want[i], i == 0 ? 0.005f : 1.0f) << "channel " << i;  // units for the lift, else degrees
   }
-  EXPECT_TRUE(assets.Clips().Loops(FigureClip::Run));
-  EXPECT_FALSE(assets.Clips().Loops(FigureClip::Death));
+  EXPECT_TRUE(assets.Clips().Loops(assets.Clips().Find("run")));
+  EXPECT_FALSE(assets.Clips().Loops(assets.Clips().Find("death")));
+  // A figure that names no pose stands as before the clips were content.
+  EXPECT_EQ(assets.Clips().Default(), assets.Clips().Find("idle"));
 }
 
 TEST(FigureClipFile, BeforeAnyFileEveryClipStandsStill) {
   const FigureClips none;
-  const std::vector<float> still = Channels(none.Evaluate(FigureClip::Run, 0.3f, true));
+  const std::vector<float> still = Channels(none.Evaluate(0, 0.3f, true));
   EXPECT_EQ(still, std::vector<float>(16, 0.0f));
-  FigureClip clip = FigureClip::Idle;
+  int clip = FigureClips::kNone;
   EXPECT_FALSE(none.FromStateName("running", clip));
+  EXPECT_EQ(none.Default(), FigureClips::kNone);
+  EXPECT_EQ(none.Named("idle"), nullptr);
 }
 
 TEST(FigureClipFile, AJumpBetweenTwoKeysAtOneTimeIsKept) {
@@ -77,11 +82,37 @@ TEST(FigureClipFile, AJumpBetweenTwoKeysAtOneTimeIsKept) {
   std::ofstream(path) << R"({"clips": [{"clip": "jump", "pose": {"kneeL": [[0, 0, 0, 0], [0.5, 10, 0, 0], [0.5, 70, 0, 0], [1, 70, 0, 0]]}}]})";
   FigureClips clips;
   ASSERT_TRUE(LoadFigureClips(clips, path));
-  EXPECT_NEAR(clips.Evaluate(FigureClip::Jump, 0.25f, false).knee[0], 5, 1e-4f);
-  EXPECT_NEAR(clips.Evaluate(FigureClip::Jump, 0.4999f, false).knee[0], 10, 1e-2f);
-  EXPECT_EQ(clips.Evaluate(FigureClip::Jump, 0.5f, false).knee[0], 70);
-  EXPECT_EQ(clips.Evaluate(FigureClip::Jump, 2.0f, false).knee[0], 70);  // held after the end
-  EXPECT_EQ(clips.Evaluate(FigureClip::Run, 0.5f, false).knee[0], 0);    // not in the file
+  const int jump = clips.Find("jump");
+  ASSERT_EQ(jump, 0);
+  EXPECT_NEAR(clips.Evaluate(jump, 0.25f, false).knee[0], 5, 1e-4f);
+  EXPECT_NEAR(clips.Evaluate(jump, 0.4999f, false).knee[0], 10, 1e-2f);
+  EXPECT_EQ(clips.Evaluate(jump, 0.5f, false).knee[0], 70);
+  EXPECT_EQ(clips.Evaluate(jump, 2.0f, false).knee[0], 70);  // held after the end
+  EXPECT_EQ(clips.Find("run"), FigureClips::kNone);                   // not in the file
+  EXPECT_EQ(clips.Evaluate(1, 0.5f, false).knee[0], 0);              // nor is a second clip
+}
+
+TEST(FigureClipFile, AFileMayNameAnyClipsInAnyNumber) {
+  const std::string path = ::testing::TempDir() + "other_clips.json";
+  std::ofstream(path) << R"({"clips": [
+      {"clip": "crouch", "pose": {"kneeL": 80}},
+      {"clip": "wave", "loops": true, "aliases": ["Greet"], "pose": {"armRaiseR": [[0, 100, 0, 0], [1, 160, 0, 0]]}}]})";
+  FigureClips clips;
+  ASSERT_TRUE(LoadFigureClips(clips, path));
+  ASSERT_EQ(clips.Count(), 2);
+  EXPECT_EQ(clips.Default(), clips.Find("crouch"));
+  const int wave = clips.Find("wave");
+  ASSERT_EQ(wave, 1);
+  EXPECT_EQ(clips.Get(wave)->name, "wave");
+  EXPECT_TRUE(clips.Loops(wave));
+  EXPECT_FALSE(clips.Loops(clips.Find("crouch")));
+  EXPECT_EQ(clips.Evaluate(clips.Find("crouch"), 0.5f, false).knee[0], 80);
+  EXPECT_NEAR(clips.Evaluate(wave, 1.5f, false).armRaise[1], 130, 1e-3f);  // looped to the middle
+  int id = FigureClips::kNone;
+  EXPECT_TRUE(clips.FromStateName("greet", id));
+  EXPECT_EQ(id, wave);
+  EXPECT_FALSE(clips.FromStateName("idle", id));  // the game's names mean nothing here
+  EXPECT_EQ(clips.Find("Wave"), FigureClips::kNone);  // content names are exact; states match loosely
 }
 
 TEST(FigureClipFile, ABrokenFileNamesThePlaceAndChangesNothing) {
@@ -90,7 +121,7 @@ TEST(FigureClipFile, ABrokenFileNamesThePlaceAndChangesNothing) {
     const char* line;  // after "content: PATH:2: clips[0]"
   };
   const Case cases[] = {
-      {R"({"clip": "cartwheel"})", ".clip: expected one of: idle, run"},
+      {R"({"clip": 7})", ".clip: expected"},
       {R"({"loops": true})", ": a clip entry needs \"clip\""},
       {R"({"clip": "run", "pose": {"knee": 3}})", ".pose.knee: unknown field of FigureChannels"},
       {R"({"clip": "run", "pose": {"kneeL": "bent"}})", ".pose.kneeL: expected a number, or a list of keys"},
@@ -106,12 +137,14 @@ TEST(FigureClipFile, ABrokenFileNamesThePlaceAndChangesNothing) {
     SCOPED_TRACE(c.clip);
     RenderAssets assets;
     ASSERT_TRUE(demo::LoadGameLook(assets));
-    const float before = assets.Clips().Evaluate(FigureClip::Run, 0.2f, false).knee[0];
+    const int run = assets.Clips().Find("run");
+    const float before = assets.Clips().Evaluate(run, 0.2f, false).knee[0];
     std::ofstream(path) << std::string("{\"clips\": [\n") + c.clip + "]}";
     LogCapture log;
     EXPECT_FALSE(LoadFigureClips(assets.Clips(), path));
     EXPECT_TRUE(log.Contains("content: " + path + ":2: clips[0]" + c.line)) << testing::PrintToString(log.Lines());
-    EXPECT_EQ(assets.Clips().Evaluate(FigureClip::Run, 0.2f, false).knee[0], before);
+    EXPECT_EQ(assets.Clips().Evaluate(run, 0.2f, false).knee[0], before);
+    EXPECT_EQ(assets.Clips().Find("run"), run);
   }
   FigureClips clips;
   LogCapture log;
@@ -123,6 +156,14 @@ TEST(FigureClipFile, ABrokenFileNamesThePlaceAndChangesNothing) {
                                       {"clip": "run", "aliases": ["Idle"]}]})";
   EXPECT_FALSE(LoadFigureClips(clips, path));
   EXPECT_TRUE(log.Contains(":2: clips[1].aliases[0]: \"Idle\" already names a clip")) << testing::PrintToString(log.Lines());
+  std::ofstream(path) << "{\"clips\": [" + [] {
+    std::string many;
+    for (int i = 0; i <= FigureClips::kMaxClips; ++i) many += (i ? ", {\"clip\": \"c" : "{\"clip\": \"c") + std::to_string(i) + "\"}";
+    return many;
+  }() + "]}";
+  EXPECT_FALSE(LoadFigureClips(clips, path));
+  EXPECT_TRUE(log.Contains(":1: clips: at most " + std::to_string(FigureClips::kMaxClips) + " clips"))
+      << testing::PrintToString(log.Lines());
   EXPECT_FALSE(LoadFigureClips(clips, path + ".missing"));
   EXPECT_TRUE(log.Contains(path + ".missing: cannot read file")) << testing::PrintToString(log.Lines());
 }

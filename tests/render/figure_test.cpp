@@ -4,8 +4,11 @@
 #include <functional>
 
 #include "platform/anim/animator.h"
+#include "platform/content/content_install.h"
+#include "platform/content/content_loader.h"
 #include "platform/core/log.h"
 #include "platform/render/figure_renderer.h"
+#include "platform/render/register_render_types.h"
 #include "tests/render/render_test_scene.h"
 
 namespace tf {
@@ -14,6 +17,13 @@ namespace {
 using test::RenderScene;
 
 Vec3 At(const FigureRenderer& f, FigurePart p) { return Vec3(f.PartMatrix(p)[3]); }
+
+// The id of one of the game's clips.
+int Id(const RenderScene& s, const char* clip) {
+  const int id = s.assets.Clips().Find(clip);
+  EXPECT_NE(id, FigureClips::kNone) << clip;
+  return id;
+}
 
 // A figure driven by an animator whose states carry the names content gives them.
 struct AnimatedFigure {
@@ -57,47 +67,47 @@ struct AnimatedFigure {
 TEST(FigurePoses, EachAnimatorStateGivesItsRecognisablePose) {
   struct Case {
     const char* trigger;
-    FigureClip clip;
+    const char* clip;
     float time;
     const char* looksLike;
     std::function<bool(const FigureRenderer&)> check;
   };
   const Case cases[] = {
-      {nullptr, FigureClip::Idle, 0.3f, "stands upright, feet together",
+      {nullptr, "idle", 0.3f, "stands upright, feet together",
        [](const FigureRenderer& f) {
          const Vec3 h = At(f, FigurePart::Head);
          return h.y > 0.85f && h.y < 1.0f && At(f, FigurePart::ShinL).y < 0.2f &&
                 std::fabs(At(f, FigurePart::ShinL).z - At(f, FigurePart::ShinR).z) < 0.03f;
        }},
-      {"running", FigureClip::Run, 0.25f, "strides with a forward lean",
+      {"running", "run", 0.25f, "strides with a forward lean",
        [](const FigureRenderer& f) {
          return std::fabs(At(f, FigurePart::ThighL).z - At(f, FigurePart::ThighR).z) > 0.1f && At(f, FigurePart::Head).z > 0.03f;
        }},
-      {"runningToGroup", FigureClip::JoinRun, 0.75f, "strides, leaning harder",
+      {"runningToGroup", "joinRun", 0.75f, "strides, leaning harder",
        [](const FigureRenderer& f) {
          return std::fabs(At(f, FigurePart::ThighL).z - At(f, FigurePart::ThighR).z) > 0.12f && At(f, FigurePart::Head).z > 0.08f;
        }},
-      {"getHit", FigureClip::Hit, 0.5f, "is thrown back",
+      {"getHit", "hit", 0.5f, "is thrown back",
        [](const FigureRenderer& f) { return At(f, FigurePart::Head).z < -0.05f; }},
-      {"death", FigureClip::Death, 1.0f, "lies on its back",
+      {"death", "death", 1.0f, "lies on its back",
        [](const FigureRenderer& f) { return At(f, FigurePart::Head).y < 0.3f && At(f, FigurePart::Head).z < -0.6f; }},
-      {"headShot", FigureClip::HeadShot, 1.0f, "lies on its back",
+      {"headShot", "headShot", 1.0f, "lies on its back",
        [](const FigureRenderer& f) { return At(f, FigurePart::Head).y < 0.3f && At(f, FigurePart::Head).z < -0.6f; }},
-      {"enemyVictory", FigureClip::Victory, 0.25f, "cheers with both hands over its head",
+      {"enemyVictory", "victory", 0.25f, "cheers with both hands over its head",
        [](const FigureRenderer& f) {
          const float head = At(f, FigurePart::Head).y;
          return At(f, FigurePart::ForearmL).y > head && At(f, FigurePart::ForearmR).y > head;
        }},
-      {"jump", FigureClip::Jump, 0.5f, "has both feet off the ground",
+      {"jump", "jump", 0.5f, "has both feet off the ground",
        [](const FigureRenderer& f) { return At(f, FigurePart::ShinL).y > 0.35f && At(f, FigurePart::ShinR).y > 0.35f; }},
-      {"finishPath", FigureClip::Finish, 0.3f, "stands with its feet apart",
+      {"finishPath", "finish", 0.3f, "stands with its feet apart",
        [](const FigureRenderer& f) { return std::fabs(At(f, FigurePart::ThighL).x - At(f, FigurePart::ThighR).x) > 0.16f; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.trigger ? c.trigger : "default state");
     AnimatedFigure a;
     a.Play(c.trigger, c.time);
-    EXPECT_EQ(a.figure->Clip(), c.clip);
+    EXPECT_EQ(a.figure->Clip(), Id(a.s, c.clip));
     EXPECT_FLOAT_EQ(a.figure->ClipTime(), a.animator->NormalizedTime());
     EXPECT_TRUE(c.check(*a.figure)) << "the figure should look like it " << c.looksLike;
   }
@@ -163,10 +173,53 @@ TEST(FigurePoses, WithoutAnAnimatorTheStillPoseIsHeld) {
   RenderScene s;
   auto* f = s.world.AddComponent<FigureRenderer>(*s.world.CreateObject("display"));
   f->material.asset = &s.Mat("squad_blue");
-  f->SetStillPose(FigureClip::Victory, 0.25f);
+  EXPECT_EQ(f->stillPose.Get(), s.assets.Clips().Named("idle"));  // the file's first clip
+  f->SetStillPose(s.assets.Clips().Named("victory"), 0.25f);
   f->UpdatePose();
-  EXPECT_EQ(f->Clip(), FigureClip::Victory);
+  EXPECT_EQ(f->Clip(), Id(s, "victory"));
   EXPECT_GT(At(*f, FigurePart::ForearmR).y, At(*f, FigurePart::Head).y);
+}
+
+TEST(FigurePoses, AStillPoseIsNamedInContentAndAnUnknownNameIsReportedWithItsPlace) {
+  const struct {
+    const char* fields;  // of the figure, on the file's second line
+    const char* holds;   // the clip it holds once loaded, or null when the load fails
+    const char* error;
+    bool active = true;  // an inactive figure is not created at load, yet names its pose
+  } cases[] = {
+      {R"({"stillPose": "victory"})", "victory", nullptr},
+      {"{}", "idle", nullptr},  // none named: the file's first clip
+      {"{}", "idle", nullptr, false},
+      {R"({"stillPose": "cartwheel"})", nullptr, "figures.json:2: Display, FigureRenderer.stillPose: unknown figureClip \"cartwheel\""},
+      {R"({"stillPose": 3})", nullptr, "figures.json:2: Display, FigureRenderer.stillPose: expected a figureClip name"},
+  };
+  RegisterRenderTypes();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fields);
+    RenderScene s;
+    ContentLoader& loader = InstallContent(s.world, ::testing::TempDir());
+    s.assets.ForEach([&](std::string_view kind, const std::string& name, const void* asset) { loader.Assets().Register(kind, name, asset); });
+    LogCapture log;
+    const bool loaded = loader.LoadSceneText(std::string("{\"objects\": [\n  {\"name\": \"Display\", ") +
+                                                 (c.active ? "" : "\"active\": false, ") +
+                                                 "\"components\": [{\"type\": \"FigureRenderer\", \"fields\": " + c.fields +
+                                                 "}]}\n]}\n",
+                                             "figures.json");
+    if (!c.holds) {
+      EXPECT_FALSE(loaded);
+      EXPECT_TRUE(log.Contains(c.error)) << testing::PrintToString(log.Lines());
+      EXPECT_TRUE(s.world.Roots().empty());
+      continue;
+    }
+    ASSERT_TRUE(loaded) << testing::PrintToString(log.Lines());
+    ASSERT_EQ(s.world.Roots().size(), 1u);
+    FigureRenderer* f = s.world.Roots()[0]->GetComponent<FigureRenderer>();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->stillPose.Get(), s.assets.Clips().Named(c.holds));
+    if (!c.active) continue;
+    f->UpdatePose();
+    EXPECT_EQ(f->Clip(), Id(s, c.holds));
+  }
 }
 
 TEST(FigurePoses, AnUnknownStateIsReportedOnceAndStandsIdle) {
@@ -181,7 +234,7 @@ TEST(FigurePoses, AnUnknownStateIsReportedOnceAndStandsIdle) {
   LogCapture log;
   a.Play("cartwheel", 0.2f);
   a.Play(nullptr, 0.4f);
-  EXPECT_EQ(a.figure->Clip(), FigureClip::Idle);
+  EXPECT_EQ(a.figure->Clip(), Id(a.s, "idle"));
   EXPECT_EQ(log.Lines().size(), 1u);
   EXPECT_TRUE(log.Contains("render: no figure pose for animator state \"Cartwheel\", stickman"));
 }
@@ -200,34 +253,34 @@ TEST(FigurePoses, StatesPastTheFirstSixteenAreMatchedByNameWhenEntered) {
   a.animator->Rebuild();
   ASSERT_EQ(a.animator->StateId("Jumping"), 16);
   a.Play("Jumping", 0.3f);
-  EXPECT_EQ(a.figure->Clip(), FigureClip::Jump);
+  EXPECT_EQ(a.figure->Clip(), Id(a.s, "jump"));
   a.Play("Dance", 0.3f);
-  EXPECT_EQ(a.figure->Clip(), FigureClip::Victory);
+  EXPECT_EQ(a.figure->Clip(), Id(a.s, "victory"));
   a.Play("running", 0.3f);  // and back to one of the first sixteen
-  EXPECT_EQ(a.figure->Clip(), FigureClip::Run);
+  EXPECT_EQ(a.figure->Clip(), Id(a.s, "run"));
 }
 
 TEST(FigurePoses, StateNamesMatchWhateverTheirCaseAndSeparators) {
   const struct {
     const char* name;
     bool known;
-    FigureClip clip;
+    const char* clip;
   } cases[] = {
-      {"Idle", true, FigureClip::Idle},           {"running", true, FigureClip::Run},
-      {"Run", true, FigureClip::Run},             {"running_to_group", true, FigureClip::JoinRun},
-      {"Get Hit", true, FigureClip::Hit},         {"death", true, FigureClip::Death},
-      {"head-shot", true, FigureClip::HeadShot},  {"enemyVictory", true, FigureClip::Victory},
-      {"JUMP", true, FigureClip::Jump},           {"finishPath", true, FigureClip::Finish},
-      {"", false, FigureClip::Idle},              {"swim", false, FigureClip::Idle},
-      {"a state name far longer than any pose name could be", false, FigureClip::Idle},
+      {"Idle", true, "idle"},           {"running", true, "run"},
+      {"Run", true, "run"},             {"running_to_group", true, "joinRun"},
+      {"Get Hit", true, "hit"},         {"death", true, "death"},
+      {"head-shot", true, "headShot"},  {"enemyVictory", true, "victory"},
+      {"JUMP", true, "jump"},           {"finishPath", true, "finish"},
+      {"", false, nullptr},              {"swim", false, nullptr},
+      {"a state name far longer than any pose name could be", false, nullptr},
   };
   RenderScene s;  // the game's clips and the state names they answer to
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    FigureClip clip = FigureClip::Idle;
+    int clip = FigureClips::kNone;
     EXPECT_EQ(s.assets.Clips().FromStateName(c.name, clip), c.known);
     if (c.known) {
-      EXPECT_EQ(clip, c.clip);
+      EXPECT_EQ(clip, Id(s, c.clip));
     }
   }
 }

@@ -146,7 +146,7 @@ TEST(Materials, ClonesCarryTheRendererFieldsAndTintOnlyThemselves) {
   body->kind = FigureKind::Enemy;
   body->hasGun = false;
   body->material.asset = &s.Mat("enemy_red");
-  body->SetStillPose(FigureClip::Victory, 0.3f);
+  body->SetStillPose(s.assets.Clips().Named("victory"), 0.3f);
   SceneObject* head = s.world.CreateObject("head", enemy);
   auto* hat = s.world.AddComponent<MeshRenderer>(*head);
   hat->mesh.asset = &s.MeshNamed(builtin::kCone);
@@ -160,7 +160,8 @@ TEST(Materials, ClonesCarryTheRendererFieldsAndTintOnlyThemselves) {
   ASSERT_NE(ch, nullptr);
   EXPECT_EQ(cb->kind, FigureKind::Enemy);
   EXPECT_FALSE(cb->hasGun);
-  EXPECT_EQ(cb->stillPose, FigureClip::Victory);
+  ASSERT_NE(body->stillPose.Get(), nullptr);
+  EXPECT_EQ(cb->stillPose, body->stillPose);
   EXPECT_FLOAT_EQ(cb->stillTime, 0.3f);
   EXPECT_EQ(cb->SharedMaterial(), &s.Mat("enemy_red"));
   EXPECT_EQ(ch->mesh.Get(), &s.MeshNamed(builtin::kCone));

@@ -102,12 +102,15 @@ TEST(RenderAssetsRegistry, DuplicatesAndMissingNamesAreReportedWithUsableFallbac
 TEST(RenderAssetsRegistry, ForEachListsEveryMeshAndMaterialByKind) {
   RenderAssets assets;
   ASSERT_TRUE(demo::LoadGameLook(assets));
-  int meshes = 0, materials = 0;
+  int meshes = 0, materials = 0, clips = 0;
   bool sawRoad = false;
   assets.ForEach([&](std::string_view kind, const std::string& name, const void* asset) {
     if (kind == Mesh::kAssetKind) {
       ++meshes;
       EXPECT_EQ(asset, assets.FindMesh(name));
+    } else if (kind == FigureClip::kAssetKind) {
+      ++clips;
+      EXPECT_EQ(asset, assets.Clips().Named(name));
     } else {
       ASSERT_EQ(kind, Material::kAssetKind);
       ++materials;
@@ -117,6 +120,7 @@ TEST(RenderAssetsRegistry, ForEachListsEveryMeshAndMaterialByKind) {
   });
   EXPECT_EQ(meshes, static_cast<int>(assets.MeshCount()));
   EXPECT_EQ(materials, static_cast<int>(assets.MaterialCount()));
+  EXPECT_EQ(clips, assets.Clips().Count());
   EXPECT_EQ(meshes, 8);
   EXPECT_TRUE(sawRoad);
 }
