@@ -4,6 +4,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/audio/sound_recipe.h"
 #include "platform/core/log.h"
 

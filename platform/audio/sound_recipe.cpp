@@ -6,6 +6,8 @@
 #include <initializer_list>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/log.h"
 
 namespace tf {

@@ -6,6 +6,8 @@
 #include <sstream>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/layers.h"
 #include "platform/core/log.h"
 #include "platform/physics/physics_world.h"

@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/camera/camera.h"
 #include "platform/camera/camera_driver.h"
 #include "platform/camera/camera_system.h"
