@@ -1,0 +1,63 @@
+# Precompiled headers: the standard library and glm, parsed once instead of in every file; test
+# binaries add GoogleTest and the JSON library, which most of them use. Two donor targets build
+# them with the project's flags and every C++ target reuses one. Only with g++, which reads a
+# header it cannot use as plain text; with clang (web, fuzz) every file includes what it needs.
+#
+# tf_use_precompiled_headers() goes last in the top CMakeLists, once every target exists.
+
+option(TF_PCH "Precompile the common headers (g++ builds)" ON)
+
+set(TF_PCH_ENGINE_HEADERS
+  <algorithm> <array> <cmath> <cstdint> <cstring> <functional> <map> <memory> <string>
+  <string_view> <unordered_map> <utility> <vector>
+  # glm, as the engine configures it, and the object model nearly every file includes.
+  "${CMAKE_SOURCE_DIR}/platform/core/math.h" "${CMAKE_SOURCE_DIR}/platform/core/world.h"
+  "${CMAKE_SOURCE_DIR}/platform/core/component.h" "${CMAKE_SOURCE_DIR}/platform/core/log.h")
+set(TF_PCH_TEST_HEADERS ${TF_PCH_ENGINE_HEADERS} <gtest/gtest.h> <nlohmann/json.hpp>)
+
+function(tf_collect_targets dir out)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(sub ${subdirs})
+    tf_collect_targets(${sub} more)
+    list(APPEND targets ${more})
+  endforeach()
+  set(${out} ${targets} PARENT_SCOPE)
+endfunction()
+
+function(tf_use_precompiled_headers)
+  if(NOT TF_PCH OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    return()
+  endif()
+  tf_collect_targets(${CMAKE_SOURCE_DIR} targets)
+
+  add_library(tf_pch_engine OBJECT ${CMAKE_SOURCE_DIR}/cmake/pch/anchor.cpp)
+  target_include_directories(tf_pch_engine PRIVATE ${CMAKE_SOURCE_DIR})
+  target_compile_options(tf_pch_engine PRIVATE ${TF_WARNINGS})
+  target_precompile_headers(tf_pch_engine PRIVATE ${TF_PCH_ENGINE_HEADERS})
+  if(TARGET GTest::gtest)
+    add_library(tf_pch_tests OBJECT ${CMAKE_SOURCE_DIR}/cmake/pch/anchor.cpp)
+    target_include_directories(tf_pch_tests PRIVATE ${CMAKE_SOURCE_DIR})
+    target_compile_options(tf_pch_tests PRIVATE ${TF_WARNINGS})
+    target_link_libraries(tf_pch_tests PRIVATE GTest::gtest)
+    target_precompile_headers(tf_pch_tests PRIVATE ${TF_PCH_TEST_HEADERS})
+  endif()
+
+  foreach(t ${targets})
+    get_target_property(type ${t} TYPE)
+    if(NOT type MATCHES "^(STATIC_LIBRARY|EXECUTABLE|OBJECT_LIBRARY)$")
+      continue()
+    endif()
+    get_target_property(sources ${t} SOURCES)
+    if(NOT sources MATCHES "\\.cpp")
+      continue()
+    endif()
+    # Test code (linked with GoogleTest) takes the test headers; the rest, the engine's.
+    get_target_property(libs ${t} LINK_LIBRARIES)
+    if(TARGET tf_pch_tests AND libs MATCHES "GTest::|tf_test_support")
+      target_precompile_headers(${t} REUSE_FROM tf_pch_tests)
+    else()
+      target_precompile_headers(${t} REUSE_FROM tf_pch_engine)
+    endif()
+  endforeach()
+endfunction()
