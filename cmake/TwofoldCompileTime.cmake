@@ -1,11 +1,21 @@
-# Precompiled headers: the standard library and glm, parsed once instead of in every file; test
-# binaries add GoogleTest and the JSON library, which most of them use. Two donor targets build
-# them with the project's flags and every C++ target reuses one. Only with g++, which reads a
-# header it cannot use as plain text; with clang (web, fuzz) every file includes what it needs.
+# What keeps a clean build short.
+#
+# Precompiled headers: the standard library, glm and the object model, parsed once instead of in
+# every file; test binaries add GoogleTest and the JSON library, which most of them use. Two donor
+# targets build them with the project's flags and every C++ target reuses one. Only with g++,
+# which reads a header it cannot use as plain text; with clang (web, fuzz) every file includes
+# what it needs.
+#
+# Test binaries compile their files in batches (one translation unit per few test files): most of
+# a test file's compile time is generating the same GoogleTest and JSON code every other file of
+# the binary generates too. Names local to a test file must therefore differ from those of the
+# other files of its binary (the build says so when they do not).
 #
 # tf_use_precompiled_headers() goes last in the top CMakeLists, once every target exists.
 
 option(TF_PCH "Precompile the common headers (g++ builds)" ON)
+option(TF_UNITY_TESTS "Compile each test binary's files in batches" ON)
+set(TF_UNITY_BATCH 8)
 
 set(TF_PCH_ENGINE_HEADERS
   <algorithm> <array> <cmath> <cstdint> <cstring> <functional> <map> <memory> <string>
@@ -26,10 +36,18 @@ function(tf_collect_targets dir out)
 endfunction()
 
 function(tf_use_precompiled_headers)
+  tf_collect_targets(${CMAKE_SOURCE_DIR} targets)
+  if(TF_UNITY_TESTS)
+    foreach(t ${targets})
+      get_target_property(libs ${t} LINK_LIBRARIES)
+      if(libs MATCHES "GTest::|tf_test_support")
+        set_target_properties(${t} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TF_UNITY_BATCH})
+      endif()
+    endforeach()
+  endif()
   if(NOT TF_PCH OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     return()
   endif()
-  tf_collect_targets(${CMAKE_SOURCE_DIR} targets)
 
   add_library(tf_pch_engine OBJECT ${CMAKE_SOURCE_DIR}/cmake/pch/anchor.cpp)
   target_include_directories(tf_pch_engine PRIVATE ${CMAKE_SOURCE_DIR})
