@@ -42,6 +42,19 @@ function(tf_use_precompiled_headers)
       get_target_property(libs ${t} LINK_LIBRARIES)
       if(libs MATCHES "GTest::|tf_test_support")
         set_target_properties(${t} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TF_UNITY_BATCH})
+        # A file that replaces the global operator new stays on its own: batched, g++ sees the
+        # replacement inlined into the others' code and reports its free() as a mismatch.
+        get_target_property(sources ${t} SOURCES)
+        get_target_property(dir ${t} SOURCE_DIR)
+        foreach(src ${sources})
+          get_filename_component(path ${src} ABSOLUTE BASE_DIR ${dir})
+          if(path MATCHES "\\.cpp$" AND EXISTS ${path})
+            file(STRINGS ${path} replaces REGEX "^void\\* operator new\\(")
+            if(replaces)
+              set_source_files_properties(${path} TARGET_DIRECTORY ${t} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+            endif()
+          endif()
+        endforeach()
       endif()
     endforeach()
   endif()
@@ -69,6 +82,12 @@ function(tf_use_precompiled_headers)
     get_target_property(sources ${t} SOURCES)
     if(NOT sources MATCHES "\\.cpp")
       continue()
+    endif()
+    # Through a precompiled header g++ 12 no longer treats the standard library's inlined string
+    # copies as system code and reports impossible sizes and offsets in them (the false positive
+    # -Wno-restrict answers too).
+    if(CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+      target_compile_options(${t} PRIVATE -Wno-stringop-overflow -Wno-array-bounds)
     endif()
     # Test code (linked with GoogleTest) takes the test headers; the rest, the engine's.
     get_target_property(libs ${t} LINK_LIBRARIES)
