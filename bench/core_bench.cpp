@@ -1,6 +1,8 @@
 // Engine core figures: step dispatch, routine resumes, steady-state allocations, cloning.
 #include <benchmark/benchmark.h>
 
+#include <nlohmann/json.hpp>
+
 #include "bench/alloc_counter.h"
 #include "platform/core/component.h"
 #include "platform/core/world.h"

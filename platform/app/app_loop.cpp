@@ -8,6 +8,8 @@
 #include <fstream>
 #include <iostream>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/audio/audio_device.h"
 #include "platform/content/scene_dump.h"
 #include "platform/input/input.h"

@@ -10,6 +10,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/app/engine.h"
 #include "platform/core/field_io.h"
 #include "platform/core/scene_object.h"

@@ -3,6 +3,8 @@
 
 #include <utility>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/audio/sound_recipe.h"
 #include "platform/content/config_reader.h"
 

@@ -15,12 +15,43 @@ namespace tf {
 
 namespace {
 
-// Builds the document like nlohmann's own parser, but every error (a syntax error, a number
-// outside the range of a double) arrives here with its position instead of as an exception.
-class LocatingSax : public nlohmann::detail::json_sax_dom_parser<nlohmann::json> {
+// Builds the document through the library's SAX interface, keeping the first error (a syntax
+// error, a number outside the range of a double) with its position instead of as an exception.
+// Like the library's own DOM builder: a repeated key keeps its last value, and nesting is tracked
+// on a stack, never by recursion.
+class LocatingSax : public nlohmann::json_sax<nlohmann::json> {
  public:
-  explicit LocatingSax(nlohmann::json& root) : json_sax_dom_parser(root, false) {}
-  bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& e) {
+  using Json = nlohmann::json;
+  explicit LocatingSax(Json& root) : root_(root) {}
+
+  bool null() override { return Add(nullptr) != nullptr; }
+  bool boolean(bool v) override { return Add(v) != nullptr; }
+  bool number_integer(Json::number_integer_t v) override { return Add(v) != nullptr; }
+  bool number_unsigned(Json::number_unsigned_t v) override { return Add(v) != nullptr; }
+  bool number_float(Json::number_float_t v, const Json::string_t&) override { return Add(v) != nullptr; }
+  bool string(Json::string_t& v) override { return Add(std::move(v)) != nullptr; }
+  bool binary(Json::binary_t& v) override { return Add(Json::binary(std::move(v))) != nullptr; }
+  bool start_object(std::size_t) override {
+    open_.push_back(Add(Json::object()));
+    return true;
+  }
+  bool key(Json::string_t& k) override {
+    member_ = &(*open_.back())[k];
+    return true;
+  }
+  bool end_object() override {
+    open_.pop_back();
+    return true;
+  }
+  bool start_array(std::size_t) override {
+    open_.push_back(Add(Json::array()));
+    return true;
+  }
+  bool end_array() override {
+    open_.pop_back();
+    return true;
+  }
+  bool parse_error(std::size_t position, const std::string&, const Json::exception& e) override {
     if (!failed) {
       failed = true;
       byte = position;
@@ -28,11 +59,34 @@ class LocatingSax : public nlohmann::detail::json_sax_dom_parser<nlohmann::json>
     }
     return false;
   }
+
   bool failed = false;
   std::size_t byte = 0;
   std::string what;
-};
 
+ private:
+  // Puts a value where the text is: the root, the next element of the open array, or the member
+  // whose key came last. Returns where it went.
+  template <class V>
+  Json* Add(V&& v) {
+    if (open_.empty()) {
+      root_ = Json(std::forward<V>(v));
+      return &root_;
+    }
+    Json& parent = *open_.back();
+    if (parent.is_array()) {
+      auto& elements = *parent.get_ptr<Json::array_t*>();
+      elements.emplace_back(std::forward<V>(v));
+      return &elements.back();
+    }
+    *member_ = Json(std::forward<V>(v));
+    return member_;
+  }
+
+  Json& root_;
+  std::vector<Json*> open_;  // the containers being filled, innermost last
+  Json* member_ = nullptr;   // the slot of the last key of the innermost object
+};
 
 // Reads well-formed JSON straight into the document, without the library's character-at-a-time
 // lexer (most of a scene's load time). It accepts exactly the library's grammar and builds the

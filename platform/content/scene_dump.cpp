@@ -1,6 +1,8 @@
 // Scene dump: objects, transforms and declared fields written through a path-naming FieldWriter.
 #include "platform/content/scene_dump.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/component.h"
 #include "platform/core/layers.h"
 #include "platform/core/scene_event.h"

@@ -1,6 +1,6 @@
 // The whole scene tree with every declared field, as JSON (the app's --dump).
 #pragma once
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 namespace tf {
 

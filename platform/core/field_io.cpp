@@ -3,12 +3,50 @@
 
 #include <cstdlib>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/scene_object.h"
 #include "platform/core/type_info.h"
 
 namespace tf {
 
 SceneObject* TemplateRef::Get() const { return root.Get(); }
+
+namespace field_json {
+
+bool IsNumber(const Json& j) { return j.is_number(); }
+bool IsInteger(const Json& j) { return j.is_number_integer(); }
+bool IsFloat(const Json& j) { return j.is_number_float(); }
+bool IsBool(const Json& j) { return j.is_boolean(); }
+bool IsString(const Json& j) { return j.is_string(); }
+bool IsArray(const Json& j) { return j.is_array(); }
+double ToDouble(const Json& j) { return j.get<double>(); }
+float ToFloat(const Json& j) { return j.get<float>(); }
+std::int64_t ToInt64(const Json& j) { return j.get<std::int64_t>(); }
+bool ToBool(const Json& j) { return j.get<bool>(); }
+const std::string& ToString(const Json& j) { return j.get_ref<const std::string&>(); }
+std::size_t Size(const Json& j) { return j.size(); }
+const Json& At(const Json& j, std::size_t i) { return j[i]; }
+
+void SetInt(Json& j, std::int64_t v) { j = v; }
+void SetFloat(Json& j, float v) { j = v; }
+void SetBool(Json& j, bool v) { j = v; }
+void SetString(Json& j, std::string_view v) { j = std::string(v); }
+void SetNull(Json& j) { j = nullptr; }
+void SetFloats(Json& j, const float* v, std::size_t n) {
+  j = Json::array();
+  for (std::size_t i = 0; i < n; ++i) j.push_back(v[i]);
+}
+void SetArray(Json& j) { j = Json::array(); }
+Json& Append(Json& array) {
+  array.push_back(Json());
+  return array.back();
+}
+void SetRef(Json& j, const Object* o, FieldWriter& w) { j = w.RefToJson(o); }
+void SetLayerMask(Json& j, std::uint32_t bits, FieldWriter& w) { j = w.LayerMaskToJson(bits); }
+void SetEvent(Json& j, const SceneEvent& e, FieldWriter& w) { j = w.EventToJson(e); }
+
+}  // namespace field_json
 
 bool FieldTraits<Color>::Read(const Json& j, Color& c, FieldReader& r) {
   if (j.is_string()) {

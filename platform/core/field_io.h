@@ -1,7 +1,7 @@
 // How each field value type is read from content, written to dumps, and copied by cloning.
 //
 // Sections: CloneMap · FieldReader / FieldWriter · value types (LayerMask, TemplateRef, AssetRef,
-// enums) · FieldTraits for scalars, vectors, colours, rotations, lists, references, records
+// enums) · JSON access · FieldTraits for scalars, vectors, colours, rotations, lists, references, records
 #pragma once
 #include <algorithm>
 #include <cmath>
@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "platform/core/math.h"
 #include "platform/core/object.h"
@@ -115,26 +115,54 @@ struct AssetRef {
 template <class E>
 struct EnumNames;  // static constexpr std::array<const char*, N> names
 
+// ---- JSON access --------------------------------------------------------------------------------
+
+// Field values reach the JSON type only through these, defined once in field_io.cpp, so that this
+// header (included by every component) needs no more than the type's forward declaration.
+namespace field_json {
+bool IsNumber(const Json& j);
+bool IsInteger(const Json& j);
+bool IsFloat(const Json& j);
+bool IsBool(const Json& j);
+bool IsString(const Json& j);
+bool IsArray(const Json& j);
+double ToDouble(const Json& j);
+float ToFloat(const Json& j);
+std::int64_t ToInt64(const Json& j);
+bool ToBool(const Json& j);
+const std::string& ToString(const Json& j);  // j must be a string
+std::size_t Size(const Json& j);             // of an array
+const Json& At(const Json& j, std::size_t i);
+
+void SetInt(Json& j, std::int64_t v);
+void SetFloat(Json& j, float v);
+void SetBool(Json& j, bool v);
+void SetString(Json& j, std::string_view v);
+void SetNull(Json& j);
+void SetFloats(Json& j, const float* v, std::size_t n);  // an array of n numbers
+void SetArray(Json& j);                                  // an empty array
+Json& Append(Json& array);                               // a new null element at the end
+void SetRef(Json& j, const Object* o, FieldWriter& w);
+void SetLayerMask(Json& j, std::uint32_t bits, FieldWriter& w);
+void SetEvent(Json& j, const SceneEvent& e, FieldWriter& w);
+}  // namespace field_json
+
 // ---- FieldTraits --------------------------------------------------------------------------------
 
 namespace detail {
-inline bool ReadNumber(const Json& j, double& out) {
-  if (!j.is_number()) return false;
-  out = j.get<double>();
-  return true;
-}
 template <int N>
 bool ReadFloats(const Json& j, float* out, FieldReader& r, const char* kind) {
-  if (!j.is_array() || j.size() != N) {
+  if (!field_json::IsArray(j) || field_json::Size(j) != N) {
     r.Error(std::string("expected ") + kind + " as an array of " + std::to_string(N) + " numbers");
     return false;
   }
   for (int i = 0; i < N; ++i) {
-    if (!j[i].is_number()) {
+    const Json& e = field_json::At(j, i);
+    if (!field_json::IsNumber(e)) {
       r.Error(std::string("expected ") + kind + " components to be numbers");
       return false;
     }
-    out[i] = j[i].get<float>();
+    out[i] = field_json::ToFloat(e);
   }
   return true;
 }
@@ -144,17 +172,19 @@ template <class T>
 struct FieldTraits<T, std::enable_if_t<std::is_same_v<T, int> || std::is_same_v<T, std::int64_t>>> {
   static const char* Kind() { return "integer"; }
   static bool Read(const Json& j, T& v, FieldReader& r) {
-    if (!j.is_number_integer()) {
+    if (!field_json::IsInteger(j)) {
       // A whole number written as 3.0 is still an integer.
-      if (j.is_number_float() && std::floor(j.get<double>()) == j.get<double>() &&
-          std::fabs(j.get<double>()) < 2147483648.0) {
-        v = static_cast<T>(j.get<double>());
-        return true;
+      if (field_json::IsFloat(j)) {
+        const double d = field_json::ToDouble(j);
+        if (std::floor(d) == d && std::fabs(d) < 2147483648.0) {
+          v = static_cast<T>(d);
+          return true;
+        }
       }
       r.Error("expected an integer");
       return false;
     }
-    const auto x = j.get<std::int64_t>();
+    const auto x = field_json::ToInt64(j);
     if (sizeof(T) == 4 && (x < std::numeric_limits<std::int32_t>::min() || x > std::numeric_limits<std::int32_t>::max())) {
       r.Error("integer out of 32-bit range");
       return false;
@@ -162,7 +192,7 @@ struct FieldTraits<T, std::enable_if_t<std::is_same_v<T, int> || std::is_same_v<
     v = static_cast<T>(x);
     return true;
   }
-  static void Write(Json& j, const T& v, FieldWriter&) { j = v; }
+  static void Write(Json& j, const T& v, FieldWriter&) { field_json::SetInt(j, v); }
   static void Copy(T& d, const T& s, const CloneMap&) { d = s; }
 };
 
@@ -170,14 +200,14 @@ template <>
 struct FieldTraits<float> {
   static const char* Kind() { return "number"; }
   static bool Read(const Json& j, float& v, FieldReader& r) {
-    if (!j.is_number()) {
+    if (!field_json::IsNumber(j)) {
       r.Error("expected a number");
       return false;
     }
-    v = j.get<float>();
+    v = field_json::ToFloat(j);
     return true;
   }
-  static void Write(Json& j, const float& v, FieldWriter&) { j = v; }
+  static void Write(Json& j, const float& v, FieldWriter&) { field_json::SetFloat(j, v); }
   static void Copy(float& d, const float& s, const CloneMap&) { d = s; }
 };
 
@@ -185,14 +215,14 @@ template <>
 struct FieldTraits<bool> {
   static const char* Kind() { return "boolean"; }
   static bool Read(const Json& j, bool& v, FieldReader& r) {
-    if (!j.is_boolean()) {
+    if (!field_json::IsBool(j)) {
       r.Error("expected true or false");
       return false;
     }
-    v = j.get<bool>();
+    v = field_json::ToBool(j);
     return true;
   }
-  static void Write(Json& j, const bool& v, FieldWriter&) { j = v; }
+  static void Write(Json& j, const bool& v, FieldWriter&) { field_json::SetBool(j, v); }
   static void Copy(bool& d, const bool& s, const CloneMap&) { d = s; }
 };
 
@@ -200,14 +230,14 @@ template <>
 struct FieldTraits<std::string> {
   static const char* Kind() { return "string"; }
   static bool Read(const Json& j, std::string& v, FieldReader& r) {
-    if (!j.is_string()) {
+    if (!field_json::IsString(j)) {
       r.Error("expected a string");
       return false;
     }
-    v = j.get<std::string>();
+    v = field_json::ToString(j);
     return true;
   }
-  static void Write(Json& j, const std::string& v, FieldWriter&) { j = v; }
+  static void Write(Json& j, const std::string& v, FieldWriter&) { field_json::SetString(j, v); }
   static void Copy(std::string& d, const std::string& s, const CloneMap&) { d = s; }
 };
 
@@ -215,7 +245,7 @@ template <>
 struct FieldTraits<Vec2> {
   static const char* Kind() { return "2D vector"; }
   static bool Read(const Json& j, Vec2& v, FieldReader& r) { return detail::ReadFloats<2>(j, &v.x, r, Kind()); }
-  static void Write(Json& j, const Vec2& v, FieldWriter&) { j = Json::array({v.x, v.y}); }
+  static void Write(Json& j, const Vec2& v, FieldWriter&) { field_json::SetFloats(j, &v.x, 2); }
   static void Copy(Vec2& d, const Vec2& s, const CloneMap&) { d = s; }
 };
 
@@ -223,7 +253,7 @@ template <>
 struct FieldTraits<Vec3> {
   static const char* Kind() { return "3D vector"; }
   static bool Read(const Json& j, Vec3& v, FieldReader& r) { return detail::ReadFloats<3>(j, &v.x, r, Kind()); }
-  static void Write(Json& j, const Vec3& v, FieldWriter&) { j = Json::array({v.x, v.y, v.z}); }
+  static void Write(Json& j, const Vec3& v, FieldWriter&) { field_json::SetFloats(j, &v.x, 3); }
   static void Copy(Vec3& d, const Vec3& s, const CloneMap&) { d = s; }
 };
 
@@ -231,7 +261,7 @@ template <>
 struct FieldTraits<Vec4> {
   static const char* Kind() { return "4D vector"; }
   static bool Read(const Json& j, Vec4& v, FieldReader& r) { return detail::ReadFloats<4>(j, &v.x, r, Kind()); }
-  static void Write(Json& j, const Vec4& v, FieldWriter&) { j = Json::array({v.x, v.y, v.z, v.w}); }
+  static void Write(Json& j, const Vec4& v, FieldWriter&) { field_json::SetFloats(j, &v.x, 4); }
   static void Copy(Vec4& d, const Vec4& s, const CloneMap&) { d = s; }
 };
 
@@ -247,7 +277,7 @@ struct FieldTraits<Quat> {
   }
   static void Write(Json& j, const Quat& v, FieldWriter&) {
     const Vec3 e = EulerFromQuat(v);
-    j = Json::array({e.x, e.y, e.z});
+    field_json::SetFloats(j, &e.x, 3);
   }
   static void Copy(Quat& d, const Quat& s, const CloneMap&) { d = s; }
 };
@@ -258,7 +288,7 @@ template <>
 struct FieldTraits<Color> {
   static const char* Kind() { return "colour"; }
   static bool Read(const Json& j, Color& c, FieldReader& r);
-  static void Write(Json& j, const Color& c, FieldWriter&) { j = Json::array({c.r, c.g, c.b, c.a}); }
+  static void Write(Json& j, const Color& c, FieldWriter&) { field_json::SetFloats(j, &c.r, 4); }
   static void Copy(Color& d, const Color& s, const CloneMap&) { d = s; }
 };
 
@@ -267,8 +297,8 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
   static const char* Kind() { return "enumeration name"; }
   static bool Read(const Json& j, E& v, FieldReader& r) {
     const auto& names = EnumNames<E>::names;
-    if (j.is_string()) {
-      const auto s = j.get<std::string>();
+    if (field_json::IsString(j)) {
+      const std::string& s = field_json::ToString(j);
       for (std::size_t i = 0; i < names.size(); ++i)
         if (s == names[i]) {
           v = static_cast<E>(i);
@@ -283,7 +313,10 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
   static void Write(Json& j, const E& v, FieldWriter&) {
     const auto i = static_cast<std::size_t>(v);
     const auto& names = EnumNames<E>::names;
-    j = i < names.size() ? Json(names[i]) : Json(static_cast<int>(i));
+    if (i < names.size())
+      field_json::SetString(j, names[i]);
+    else
+      field_json::SetInt(j, static_cast<int>(i));
   }
   static void Copy(E& d, const E& s, const CloneMap&) { d = s; }
 };
@@ -292,30 +325,27 @@ template <class T, class A>
 struct FieldTraits<std::vector<T, A>> {
   static const char* Kind() { return "list"; }
   static bool Read(const Json& j, std::vector<T, A>& v, FieldReader& r) {
-    if (!j.is_array()) {
+    if (!field_json::IsArray(j)) {
       r.Error("expected a list");
       return false;
     }
+    const std::size_t n = field_json::Size(j);
     v.clear();
-    v.resize(j.size());  // sized first so references can be fixed up in place later
+    v.resize(n);  // sized first so references can be fixed up in place later
     bool ok = true;
-    for (std::size_t i = 0; i < j.size(); ++i) {
+    for (std::size_t i = 0; i < n; ++i) {
       std::string element = "[";
       element += std::to_string(i);
       element += ']';
       r.PushPath(element);
-      ok = FieldTraits<T>::Read(j[i], v[i], r) && ok;
+      ok = FieldTraits<T>::Read(field_json::At(j, i), v[i], r) && ok;
       r.PopPath();
     }
     return ok;
   }
   static void Write(Json& j, const std::vector<T, A>& v, FieldWriter& w) {
-    j = Json::array();
-    for (const auto& e : v) {
-      Json x;
-      FieldTraits<T>::Write(x, e, w);
-      j.push_back(std::move(x));
-    }
+    field_json::SetArray(j);
+    for (const auto& e : v) FieldTraits<T>::Write(field_json::Append(j), e, w);
   }
   static void Copy(std::vector<T, A>& d, const std::vector<T, A>& s, const CloneMap& m) {
     d.resize(s.size());
@@ -328,7 +358,7 @@ struct FieldTraits<Ref<SceneObject>> {
   static constexpr bool kIsObjectRef = true;
   static const char* Kind() { return "object reference"; }
   static bool Read(const Json& j, Ref<SceneObject>& v, FieldReader& r) { return r.ReadRef(j, v, nullptr); }
-  static void Write(Json& j, const Ref<SceneObject>& v, FieldWriter& w) { j = w.RefToJson(v.GetObject()); }
+  static void Write(Json& j, const Ref<SceneObject>& v, FieldWriter& w) { field_json::SetRef(j, v.GetObject(), w); }
   static void Copy(Ref<SceneObject>& d, const Ref<SceneObject>& s, const CloneMap& m) { m.Remap(d, s); }
   static bool IsSet(const Ref<SceneObject>& v) { return v.IsSet(); }
 };
@@ -338,7 +368,7 @@ struct FieldTraits<Ref<T>, std::enable_if_t<!std::is_same_v<T, SceneObject>>> {
   static const char* Kind() { return "component reference"; }
   static const TypeInfo* RefType() { return &TypeOf<T>(); }
   static bool Read(const Json& j, Ref<T>& v, FieldReader& r) { return r.ReadRef(j, v, &TypeOf<T>()); }
-  static void Write(Json& j, const Ref<T>& v, FieldWriter& w) { j = w.RefToJson(v.GetObject()); }
+  static void Write(Json& j, const Ref<T>& v, FieldWriter& w) { field_json::SetRef(j, v.GetObject(), w); }
   static void Copy(Ref<T>& d, const Ref<T>& s, const CloneMap& m) { m.Remap(d, s); }
   static bool IsSet(const Ref<T>& v) { return v.IsSet(); }
 };
@@ -347,7 +377,7 @@ template <>
 struct FieldTraits<TemplateRef> {
   static const char* Kind() { return "template"; }
   static bool Read(const Json& j, TemplateRef& v, FieldReader& r) { return r.ReadTemplate(j, v.root); }
-  static void Write(Json& j, const TemplateRef& v, FieldWriter& w) { j = w.RefToJson(v.root.GetObject()); }
+  static void Write(Json& j, const TemplateRef& v, FieldWriter& w) { field_json::SetRef(j, v.root.GetObject(), w); }
   // Templates are never remapped: a clone of a tree that holds a template keeps the same template.
   static void Copy(TemplateRef& d, const TemplateRef& s, const CloneMap&) { d = s; }
   static bool IsSet(const TemplateRef& v) { return v.root.IsSet(); }
@@ -357,7 +387,7 @@ template <>
 struct FieldTraits<LayerMask> {
   static const char* Kind() { return "layer mask (list of layer names)"; }
   static bool Read(const Json& j, LayerMask& v, FieldReader& r) { return r.ReadLayerMask(j, v.bits); }
-  static void Write(Json& j, const LayerMask& v, FieldWriter& w) { j = w.LayerMaskToJson(v.bits); }
+  static void Write(Json& j, const LayerMask& v, FieldWriter& w) { field_json::SetLayerMask(j, v.bits, w); }
   static void Copy(LayerMask& d, const LayerMask& s, const CloneMap&) { d = s; }
 };
 
@@ -370,7 +400,12 @@ struct FieldTraits<AssetRef<T>> {
     v.asset = static_cast<const T*>(p);
     return true;
   }
-  static void Write(Json& j, const AssetRef<T>& v, FieldWriter&) { j = v.asset ? Json(v.asset->name) : Json(); }
+  static void Write(Json& j, const AssetRef<T>& v, FieldWriter&) {
+    if (v.asset)
+      field_json::SetString(j, v.asset->name);
+    else
+      field_json::SetNull(j);
+  }
   static void Copy(AssetRef<T>& d, const AssetRef<T>& s, const CloneMap&) { d = s; }
   static bool IsSet(const AssetRef<T>& v) { return v.asset != nullptr; }
 };

@@ -35,6 +35,7 @@ std::uint32_t HandleTable::Register(Object* o, std::uint32_t* generation) {
 
 void HandleTable::Unregister(std::uint32_t index) {
   auto& e = Entries();
+  TF_ASSERT(index != 0 && index < e.size(), "released a handle index that was never given out");
   if (index == 0 || index >= e.size()) {
     LogError("core", "a handle index " + std::to_string(index) + " released that was never given out; release only handles from Register");
     return;

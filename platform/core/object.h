@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/core/check.h"
+
 namespace tf {
 
 class Object;
@@ -78,8 +80,12 @@ class Ref : public RefBase {
   Ref(std::nullptr_t) {}
   Ref(const T* p) : RefBase(p) {}
   T* Get() const { return static_cast<T*>(GetObject()); }
-  T* operator->() const { return Get(); }
-  T& operator*() const { return *Get(); }
+  T* operator->() const {
+    T* p = Get();
+    TF_ASSERT(p != nullptr, "dereferenced a handle that is empty or whose object is gone");
+    return p;
+  }
+  T& operator*() const { return *operator->(); }
   explicit operator bool() const { return Get() != nullptr; }
   Ref& operator=(const T* p) {
     Reset(p);

@@ -72,14 +72,14 @@ template <>
 struct FieldTraits<PoolString> {
   static const char* Kind() { return FieldTraits<std::string>::Kind(); }
   static bool Read(const Json& j, PoolString& v, FieldReader& r) {
-    if (!j.is_string()) {
+    if (!field_json::IsString(j)) {
       r.Error("expected a string");
       return false;
     }
-    v = j.get_ref<const std::string&>();
+    v = field_json::ToString(j);
     return true;
   }
-  static void Write(Json& j, const PoolString& v, FieldWriter&) { j = std::string(v.View()); }
+  static void Write(Json& j, const PoolString& v, FieldWriter&) { field_json::SetString(j, v.View()); }
   static void Copy(PoolString& d, const PoolString& s, const CloneMap&) { d.assign(s.data(), s.size()); }
 };
 

@@ -23,7 +23,7 @@ template <>
 struct FieldTraits<SceneEvent> {
   static const char* Kind() { return "event"; }
   static bool Read(const Json& j, SceneEvent& v, FieldReader& r) { return r.ReadEvent(j, v); }
-  static void Write(Json& j, const SceneEvent& v, FieldWriter& w) { j = w.EventToJson(v); }
+  static void Write(Json& j, const SceneEvent& v, FieldWriter& w) { field_json::SetEvent(j, v, w); }
   static void Copy(SceneEvent& d, const SceneEvent& s, const CloneMap& m) {
     m.Remap(d.target, s.target);
     d.method = s.method;

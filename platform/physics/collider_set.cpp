@@ -66,7 +66,7 @@ int ColliderSet::Add(Collider& c, Rigidbody* body) {
 }
 
 void ColliderSet::Remove(int slot) {
-  ColliderProxy& p = proxies_[slot];
+  ColliderProxy& p = At(slot);
   if (!p.collider) return;
   Leave(p, slot);
   triggerCount_ -= p.trigger;
@@ -156,7 +156,7 @@ void ColliderSet::MarkChanged(int slot) {
 }
 
 void ColliderSet::Place(int slot) {
-  ColliderProxy& p = proxies_[slot];
+  ColliderProxy& p = At(slot);
   p.matrix = p.owner->transform.LocalToWorld();
   p.params = p.collider->Params();
   p.shape = MakeWorldShape(p.collider->Kind(), p.params, p.matrix);

@@ -9,6 +9,7 @@
 #pragma once
 #include <vector>
 
+#include "platform/core/check.h"
 #include "platform/physics/collider_proxy.h"
 #include "platform/physics/dynamic_tree.h"
 #include "platform/physics/query_tree.h"
@@ -22,13 +23,19 @@ class ColliderSet {
   void Remove(int slot);
   void Clear();
 
-  ColliderProxy& At(int slot) { return proxies_[slot]; }
-  const ColliderProxy& At(int slot) const { return proxies_[slot]; }
+  ColliderProxy& At(int slot) {
+    TF_ASSERT(slot >= 0 && slot < SlotCount(), "collider slot out of range");
+    return proxies_[slot];
+  }
+  const ColliderProxy& At(int slot) const {
+    TF_ASSERT(slot >= 0 && slot < SlotCount(), "collider slot out of range");
+    return proxies_[slot];
+  }
   bool Live(ProxyId id) const {
     return id.slot >= 0 && id.slot < static_cast<int>(proxies_.size()) && proxies_[id.slot].collider &&
            proxies_[id.slot].generation == id.generation;
   }
-  ProxyId IdOf(int slot) const { return {slot, proxies_[slot].generation}; }
+  ProxyId IdOf(int slot) const { return {slot, At(slot).generation}; }
   int SlotCount() const { return static_cast<int>(proxies_.size()); }
   int Count() const { return count_; }
   int TriggerCount() const { return triggerCount_; }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/core/check.h"
 #include "platform/physics/aabb.h"
 
 namespace tf {
@@ -25,6 +26,7 @@ class SlotScan {
   int Slots() const { return static_cast<int>(blocks_.size()) * kLanes; }
 
   void Set(int slot, const PhysicsAabb& box, std::uint32_t layerBit, bool trigger) {
+    TF_ASSERT(slot >= 0 && slot < Slots(), "broad-phase slot out of range");
     Block& b = blocks_[static_cast<std::size_t>(slot / kLanes)];
     const int k = slot % kLanes;
     SetBoxLane(b, k, box);
@@ -34,9 +36,13 @@ class SlotScan {
     l.solid = static_cast<std::uint32_t>(b.solid[0] | b.solid[1] | b.solid[2] | b.solid[3]);
     l.trigger = static_cast<std::uint32_t>(b.trigger[0] | b.trigger[1] | b.trigger[2] | b.trigger[3]);
   }
-  void SetBox(int slot, const PhysicsAabb& box) { SetBoxLane(blocks_[static_cast<std::size_t>(slot / kLanes)], slot % kLanes, box); }
+  void SetBox(int slot, const PhysicsAabb& box) {
+    TF_ASSERT(slot >= 0 && slot < Slots(), "broad-phase slot out of range");
+    SetBoxLane(blocks_[static_cast<std::size_t>(slot / kLanes)], slot % kLanes, box);
+  }
   void Empty(int slot) { Set(slot, PhysicsAabb{}, 0, false); }
   PhysicsAabb Box(int slot) const {
+    TF_ASSERT(slot >= 0 && slot < Slots(), "broad-phase slot out of range");
     const Block& b = blocks_[static_cast<std::size_t>(slot / kLanes)];
     const int k = slot % kLanes;
     return {{b.minX[k], b.minY[k], b.minZ[k]}, {b.maxX[k], b.maxY[k], b.maxZ[k]}};

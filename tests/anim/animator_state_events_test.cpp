@@ -14,7 +14,7 @@
 namespace tf {
 namespace {
 
-constexpr float kDt = 1.0f / 60;
+constexpr float kFrame = 1.0f / 60;
 
 struct StateEventsTest : ::testing::Test {
   World world;
@@ -23,7 +23,7 @@ struct StateEventsTest : ::testing::Test {
     InstallAnimators(world);
   }
   void Frames(int n) {
-    for (int i = 0; i < n; ++i) world.Frame(kDt);
+    for (int i = 0; i < n; ++i) world.Frame(kFrame);
   }
   // A chest template: its lid swings open when the animator enters "open".
   SceneObject* ChestTemplate() {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/audio/audio_library.h"
 #include "platform/core/log.h"
 

@@ -6,6 +6,8 @@
 #include <iterator>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/audio/audio_library.h"
 #include "platform/audio/sound_synth.h"
 #include "platform/content/config_reader.h"

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "game/flow/game_controller.h"
 #include "platform/app/engine.h"
 #include "platform/camera/camera.h"

@@ -3,6 +3,8 @@
 // scripted finger wins the first levels too.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "tests/autoplay/bot_run.h"
 
 namespace twofold {

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "game/enemies/enemy_controller.h"
 #include "game/enemies/enemy_creator.h"
 #include "game/flow/game_controller.h"

@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/camera/camera.h"
 #include "platform/camera/camera_driver.h"
 #include "platform/camera/camera_system.h"
@@ -15,7 +17,7 @@ namespace {
 
 constexpr float kDt = 1.0f / 60;
 
-void ExpectNear(const Vec3& a, const Vec3& b, float eps = 1e-4f) {
+void ExpectVecNear(const Vec3& a, const Vec3& b, float eps = 1e-4f) {
   EXPECT_NEAR(a.x, b.x, eps);
   EXPECT_NEAR(a.y, b.y, eps);
   EXPECT_NEAR(a.z, b.z, eps);
@@ -73,7 +75,7 @@ TEST_F(VirtualCameraTest, FollowOffsetUnderEachBindingMode) {
     rig->bindingMode = c.mode;
     rig->followOffset = c.offset;
     world.Frame(kDt);
-    ExpectNear(CamPos(), Vec3(3, 1, 20) + c.expected);
+    ExpectVecNear(CamPos(), Vec3(3, 1, 20) + c.expected);
   }
 }
 
@@ -86,7 +88,7 @@ TEST_F(VirtualCameraTest, AimsAtTheLookAtTargetPlusAimOffsetWithWorldUp) {
     world.Frame(kDt);
     const Transform& t = camObj->transform;
     const Vec3 toAim = glm::normalize(Vec3(0, 0, 30) + aim - t.Position());
-    ExpectNear(t.Forward(), toAim);
+    ExpectVecNear(t.Forward(), toAim);
     EXPECT_NEAR(t.Right().y, 0, 1e-5f);  // no roll: the horizon stays level
     EXPECT_GT(t.Up().y, 0);
   }
@@ -102,13 +104,13 @@ TEST_F(VirtualCameraTest, DisabledDriverLeavesTheCameraAlone) {
     rig->followOffset.z -= 1;  // the game may keep animating offsets meanwhile
     world.Frame(kDt);
   }
-  ExpectNear(CamPos(), {1, 2, 3});
+  ExpectVecNear(CamPos(), {1, 2, 3});
   EXPECT_NEAR(std::fabs(glm::dot(camObj->transform.Rotation(), rot)), 1.0f, 1e-6f);
   EXPECT_EQ(driver->ActiveVirtualCamera(), nullptr);
 
   driver->SetEnabled(true);
   world.Frame(kDt);
-  ExpectNear(CamPos(), {0, 5, 40});
+  ExpectVecNear(CamPos(), {0, 5, 40});
   EXPECT_EQ(driver->ActiveVirtualCamera(), rig);
 }
 
@@ -125,7 +127,7 @@ TEST_F(VirtualCameraTest, PlacementSeesTheFramesFinalTargetPositionAndOffsets) {
   for (int i = 0; i < 3; ++i) {
     rig->followOffset.y += 1;  // written between frames, used by the next placement
     world.Frame(kDt);
-    ExpectNear(CamPos(), target->transform.Position() + rig->followOffset);
+    ExpectVecNear(CamPos(), target->transform.Position() + rig->followOffset);
   }
 }
 
@@ -159,18 +161,18 @@ TEST_F(VirtualCameraTest, MissingTargetsFallBackToTheRigsOwnPlacement) {
   rig->followOffset = {0, 5, -5};
   target->transform.SetPosition({0, 0, 10});
   world.Frame(kDt);
-  ExpectNear(CamPos(), {0, 5, 5});
+  ExpectVecNear(CamPos(), {0, 5, 5});
 
   rig->follow = nullptr;  // no follow target: stand where the rig stands, still aim
   world.Frame(kDt);
-  ExpectNear(CamPos(), {4, 4, 4});
-  ExpectNear(camObj->transform.Forward(), glm::normalize(Vec3(0, 0, 10) - Vec3(4, 4, 4)));
+  ExpectVecNear(CamPos(), {4, 4, 4});
+  ExpectVecNear(camObj->transform.Forward(), glm::normalize(Vec3(0, 0, 10) - Vec3(4, 4, 4)));
 
   world.Destroy(target);  // a destroyed look-at target reads as empty: keep the rig's rotation
   world.Frame(kDt);
   world.Frame(kDt);
-  ExpectNear(CamPos(), {4, 4, 4});
-  ExpectNear(camObj->transform.Forward(), rig->Owner().transform.Forward());
+  ExpectVecNear(CamPos(), {4, 4, 4});
+  ExpectVecNear(camObj->transform.Forward(), rig->Owner().transform.Forward());
 }
 
 TEST_F(VirtualCameraTest, DampingEasesAfterAFirstCut) {
@@ -178,20 +180,20 @@ TEST_F(VirtualCameraTest, DampingEasesAfterAFirstCut) {
   rig->followDamping = 0.5f;
   target->transform.SetPosition({0, 0, 0});
   world.Frame(kDt);
-  ExpectNear(CamPos(), {0, 0, -10});  // the first placement after enabling is a cut
+  ExpectVecNear(CamPos(), {0, 0, -10});  // the first placement after enabling is a cut
 
   target->transform.SetPosition({6, 0, 0});
   world.Frame(kDt);
   const float k = 1 - std::exp(-kDt / 0.5f);
-  ExpectNear(CamPos(), {6 * k, 0, -10});
+  ExpectVecNear(CamPos(), {6 * k, 0, -10});
   for (int i = 0; i < 600; ++i) world.Frame(kDt);
-  ExpectNear(CamPos(), {6, 0, -10}, 1e-3f);
+  ExpectVecNear(CamPos(), {6, 0, -10}, 1e-3f);
 
   driver->SetEnabled(false);
   target->transform.SetPosition({-20, 0, 0});
   driver->SetEnabled(true);  // re-enabled: cut again
   world.Frame(kDt);
-  ExpectNear(CamPos(), {-20, 0, -10});
+  ExpectVecNear(CamPos(), {-20, 0, -10});
 }
 
 TEST_F(VirtualCameraTest, BindingModeIsDeclaredForContent) {

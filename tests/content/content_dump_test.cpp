@@ -1,6 +1,8 @@
 // The scene dump's shape, and the layer names file.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/content/scene_dump.h"
 #include "platform/core/log.h"
 #include "tests/content/content_test_fixture.h"

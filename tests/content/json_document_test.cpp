@@ -52,6 +52,11 @@ TEST(JsonDocument, BuildsTheLibrarysValues) {
       "42",
       "null",
       deep,  // deeper than the direct reader goes
+      // The library's parser reads these (a byte-order mark, deep nesting): objects, repeated keys
+      // and every kind of number come out the same through it too.
+      "\xef\xbb\xbf" R"({"k": "a", "k": "b", "j": {"x": 1}, "j": [2], "o": {"p": {}, "q": []}})",
+      "\xef\xbb\xbf" R"([18446744073709551615, -9223372036854775808, 9223372036854775808, 1.5, -0.0, 1e-400, "\u00e9"])",
+      std::string(120, '[') + R"({"k": {"a": 1}, "k": {"b": [-1, 2, 0.5]}, "z": null})" + std::string(120, ']'),
       std::string("[1]\0 the library stops at a NUL", sizeof "[1]\0 the library stops at a NUL" - 1),
   };
   for (const std::string& text : texts) {

@@ -294,7 +294,9 @@ TEST(Guards, MisuseDuringAFrameIsNamedAndDeferredOrRefused) {
     EXPECT_TRUE(aliveInTheFrame);
     EXPECT_EQ(static_cast<bool>(alive), c.targetAliveAfterTheFrame);
     EXPECT_EQ(w.SceneName(), c.sceneAfter);
-    if (alive) EXPECT_EQ(alive->Parent()->Name(), "Squad 0");
+    if (alive) {
+      EXPECT_EQ(alive->Parent()->Name(), "Squad 0");
+    }
   }
 }
 

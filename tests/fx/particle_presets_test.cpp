@@ -5,6 +5,8 @@
 #include <string>
 #include <tuple>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/fx/fx_types.h"
 #include "tests/fx/particle_fixture.h"
 #include "tests/support/null_field_reader.h"

@@ -22,7 +22,7 @@
 namespace twofold {
 namespace {
 
-constexpr float kDt = 1.0f / 60;
+constexpr float kFrame = 1.0f / 60;
 
 tf::AnimatorTransition On(const char* from, const char* to, const char* trigger) {
   tf::AnimatorTransition t;
@@ -42,7 +42,7 @@ struct ObstacleWorld : ::testing::Test {
     tf::InstallAnimators(w);
     tf::InstallPhysics(w);
   }
-  void Step(int frames = 1, float dt = kDt) {
+  void Step(int frames = 1, float dt = kFrame) {
     for (int i = 0; i < frames; ++i) w.Frame(dt);
   }
   tf::Animator* MakeAnimator(tf::SceneObject& o, const char* openState, const char* trigger) {
@@ -148,7 +148,7 @@ TEST_F(ObstacleWorld, SlideCrossesTheRoadAtItsSpeedAndEndsOnTheTarget) {
   EXPECT_FLOAT_EQ(target.y, start.y);
   EXPECT_FLOAT_EQ(target.z, start.z);
   const float distance = std::abs(target.x - start.x);
-  const int frames = static_cast<int>(std::ceil(distance / (2 * kDt)));
+  const int frames = static_cast<int>(std::ceil(distance / (2 * kFrame)));
   Step(frames - 2);
   EXPECT_GT(glm::distance(g->GetTransform().Position(), target), 0.01f) << "arrived too early";
   EXPECT_FLOAT_EQ(g->GetTransform().Position().y, start.y);

@@ -4,10 +4,14 @@
 // and shallow.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <random>
 #include <utility>
 #include <vector>
 
+#include "platform/core/check.h"
+#include "platform/physics/collider_set.h"
+#include "platform/physics/slot_scan.h"
 #include "tests/physics/physics_fixture.h"
 
 namespace tf::test {
@@ -275,6 +279,47 @@ TEST(PhysicsBroadPhase, BoxesMeetingAtAFaceOrCornerTouch) {
   scan.Query(box, 1, LeafFilter::All, [&](int slot) { first = slot; ++calls; return false; });
   EXPECT_EQ(first, 0);
   EXPECT_EQ(calls, 1);
+}
+
+// A slot outside the arrays is a fault of the caller: checked builds stop there.
+TEST(PhysicsBroadPhase, SlotsOutOfRangeAbortWhenChecked) {
+  if (!kChecks) GTEST_SKIP() << "checks are off in this build (on in the debug and sanitizer presets)";
+  struct Case {
+    const char* what;
+    std::function<void()> fault;
+    const char* message;
+  };
+  const PhysicsAabb box{{0, 0, 0}, {1, 1, 1}};
+  const Case cases[] = {
+      {"collider slot 0 of none", [] { (void)ColliderSet().At(0); }, "collider slot out of range"},
+      {"collider slot -1", [] { (void)ColliderSet().At(-1); }, "collider slot out of range"},
+      {"id of collider slot 3 of none", [] { (void)ColliderSet().IdOf(3); }, "collider slot out of range"},
+      {"removing collider slot 0 of none", [] { ColliderSet().Remove(0); }, "collider slot out of range"},
+      {"scan box past the end",
+       [] {
+         SlotScan s;
+         s.Resize(6);
+         (void)s.Box(s.Slots());
+       },
+       "broad-phase slot out of range"},
+      {"scan set at -1",
+       [&] {
+         SlotScan s;
+         s.Resize(6);
+         s.Set(-1, box, 1, false);
+       },
+       "broad-phase slot out of range"},
+      {"scan box set in an empty scan", [&] { SlotScan().SetBox(0, box); }, "broad-phase slot out of range"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_DEATH(c.fault(), c.message);
+  }
+  // The last slot of the last block is in range.
+  SlotScan s;
+  s.Resize(6);
+  s.Set(s.Slots() - 1, box, 1, false);
+  EXPECT_EQ(s.Box(s.Slots() - 1).max.x, 1.0f);
 }
 
 }  // namespace

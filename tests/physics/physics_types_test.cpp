@@ -1,6 +1,8 @@
 // Component types as content sees them: registered names, declared fields, cloning, install.
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/log.h"
 
 #include "tests/physics/physics_fixture.h"

@@ -1,6 +1,8 @@
 // Trigger contacts: once per overlap start, both sides, switched-off colliders, layers, sweeping.
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/layers.h"
 #include "platform/core/log.h"
 #include "platform/physics/physics_config.h"

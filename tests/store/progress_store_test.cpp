@@ -3,26 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <limits>
-#include <new>
 #include <string>
 
 #include "platform/store/memory_store_backend.h"
-
-namespace {
-bool gCountAllocations = false;
-int gAllocations = 0;
-}  // namespace
-
-// Counts heap allocations while a test asks for it; the whole binary shares this operator new.
-void* operator new(std::size_t size) {
-  if (gCountAllocations) ++gAllocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "tests/store/allocation_count.h"
 
 namespace tf {
 namespace {
@@ -144,8 +129,8 @@ TEST(ProgressStore, ReadsAndWritesOfPresentKeysDoNotAllocate) {
   for (const auto& key : keys) store.Write(key, 1);
   ASSERT_TRUE(store.SaveIfDirty());
 
-  gAllocations = 0;
-  gCountAllocations = true;
+  test::gAllocations = 0;
+  test::gCountAllocations = true;
   int32_t sum = 0;
   for (int frame = 0; frame < 100; ++frame) {
     for (const auto& key : keys) {
@@ -155,8 +140,8 @@ TEST(ProgressStore, ReadsAndWritesOfPresentKeysDoNotAllocate) {
     }
     sum += store.Read("absentKey");
   }
-  gCountAllocations = false;
-  EXPECT_EQ(gAllocations, 0);
+  test::gCountAllocations = false;
+  EXPECT_EQ(test::gAllocations, 0);
   EXPECT_GT(sum, 0);
 }
 
@@ -169,15 +154,15 @@ TEST(ProgressStore, SavesOfChangedNumbersDoNotAllocateAndKeepTheMapWhole) {
   for (const auto& key : keys) store.Write(key, 1);
   ASSERT_TRUE(store.SaveIfDirty());
 
-  gAllocations = 0;
-  gCountAllocations = true;
+  test::gAllocations = 0;
+  test::gCountAllocations = true;
   for (int frame = 0; frame < 50; ++frame) {
     store.Write("coin", frame + 2);
     store.Write("killerMissionLevel", frame + 3);
     ASSERT_TRUE(store.SaveIfDirty());
   }
-  gCountAllocations = false;
-  EXPECT_EQ(gAllocations, 0);
+  test::gCountAllocations = false;
+  EXPECT_EQ(test::gAllocations, 0);
   EXPECT_EQ(backend.Saved().at("coin"), 51);
   EXPECT_EQ(backend.Saved().at("killerMissionLevel"), 52);
 

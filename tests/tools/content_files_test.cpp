@@ -8,7 +8,7 @@
 namespace twofold::check::test {
 namespace {
 
-std::string Joined(const std::vector<std::string>& lines) {
+std::string JoinedFailures(const std::vector<std::string>& lines) {
   std::string out;
   for (const std::string& l : lines) out += l + "\n";
   return out.empty() ? "(no failures)" : out;
@@ -18,7 +18,7 @@ TEST(ContentFiles, AMissingMainSceneIsReported) {
   FixtureCopy assets;
   std::filesystem::remove(assets.Root() / "scenes" / "MainScene.json");
   const CheckResult r = QuietCheck(assets.Root());
-  ASSERT_EQ(r.failures.size(), 1u) << Joined(r.failures);
+  ASSERT_EQ(r.failures.size(), 1u) << JoinedFailures(r.failures);
   EXPECT_EQ(r.failures.front(), "check: MainScene: -: load: there is no scenes/MainScene.json");
   EXPECT_EQ(r.scenes, 0);
 }
@@ -27,7 +27,7 @@ TEST(ContentFiles, ABrokenTemplateIsReportedOnItsOwn) {
   FixtureCopy assets;
   assets.WriteFile("templates/crate.json", R"({"template": "crate", "object": {"name": "Crate", "colour": 3}})");
   const CheckResult r = QuietCheck(assets.Root());
-  ASSERT_EQ(r.failures.size(), 1u) << Joined(r.failures);
+  ASSERT_EQ(r.failures.size(), 1u) << JoinedFailures(r.failures);
   EXPECT_TRUE(r.failures.front().starts_with("check: template crate: -: load: content: ")) << r.failures.front();
   EXPECT_EQ(r.templates, 2);
 }
@@ -38,7 +38,7 @@ TEST(ContentFiles, AFaultDeepInSwitchedOffContentFailsTheSceneAtItsLoad) {
   assets.WriteFile("scenes/Shop.json", R"({"scene": "Shop", "objects": [
     {"name": "Shelf", "active": false, "children": [{"name": "Box", "colour": 3}]}]})");
   const CheckResult r = QuietCheck(assets.Root());
-  ASSERT_EQ(r.failures.size(), 1u) << Joined(r.failures);
+  ASSERT_EQ(r.failures.size(), 1u) << JoinedFailures(r.failures);
   EXPECT_TRUE(r.failures.front().starts_with("check: Shop: -: load: content: ")) << r.failures.front();
   EXPECT_NE(r.failures.front().find("Shelf/Box: unknown key \"colour\""), std::string::npos) << r.failures.front();
 }
@@ -47,7 +47,7 @@ TEST(ContentFiles, ASceneWithoutControllerGetsNoMainSceneRules) {
   FixtureCopy assets;
   assets.WriteFile("scenes/Shop.json", R"({"scene": "Shop", "objects": [{"name": "Shop Canvas"}]})");
   const CheckResult r = QuietCheck(assets.Root());
-  EXPECT_TRUE(r.failures.empty()) << Joined(r.failures);
+  EXPECT_TRUE(r.failures.empty()) << JoinedFailures(r.failures);
   EXPECT_EQ(r.scenes, 2);
 }
 
@@ -58,7 +58,7 @@ TEST(ContentFiles, AnySceneWithAControllerGetsTheMainSceneRules) {
   ComponentEntry(Entry(other, "LevelManager"), "LevelManager")["fields"]["obstaclesLevelNo"] = 9;
   assets.WriteScene(other, "Other");
   const CheckResult r = QuietCheck(assets.Root());
-  ASSERT_EQ(r.failures.size(), 1u) << Joined(r.failures);
+  ASSERT_EQ(r.failures.size(), 1u) << JoinedFailures(r.failures);
   EXPECT_TRUE(r.failures.front().starts_with("check: Other: LevelManager: layoutNo: ")) << r.failures.front();
 }
 
@@ -66,7 +66,7 @@ TEST(ContentFiles, BrokenLayerNamesStopTheCheck) {
   FixtureCopy assets;
   assets.WriteFile("config/layers.json", R"({"layers": 3})");
   const CheckResult r = QuietCheck(assets.Root());
-  ASSERT_EQ(r.failures.size(), 1u) << Joined(r.failures);
+  ASSERT_EQ(r.failures.size(), 1u) << JoinedFailures(r.failures);
   EXPECT_TRUE(r.failures.front().starts_with("check: config: -: load: content: ")) << r.failures.front();
   EXPECT_EQ(r.scenes, 0);
 }
