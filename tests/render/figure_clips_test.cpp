@@ -8,6 +8,7 @@
 #include "platform/core/log.h"
 #include "platform/render/figure_clips.h"
 #include "tests/fixtures/demo/game_look.h"
+#include "tests/support/temp_path.h"
 
 namespace tf {
 namespace {
@@ -78,7 +79,7 @@ TEST(FigureClipFile, BeforeAnyFileEveryClipStandsStill) {
 }
 
 TEST(FigureClipFile, AJumpBetweenTwoKeysAtOneTimeIsKept) {
-  const std::string path = ::testing::TempDir() + "step_clips.json";
+  const std::string path = test::TempPath("step_clips.json");
   std::ofstream(path) << R"({"clips": [{"clip": "jump", "pose": {"kneeL": [[0, 0, 0, 0], [0.5, 10, 0, 0], [0.5, 70, 0, 0], [1, 70, 0, 0]]}}]})";
   FigureClips clips;
   ASSERT_TRUE(LoadFigureClips(clips, path));
@@ -93,7 +94,7 @@ TEST(FigureClipFile, AJumpBetweenTwoKeysAtOneTimeIsKept) {
 }
 
 TEST(FigureClipFile, AFileMayNameAnyClipsInAnyNumber) {
-  const std::string path = ::testing::TempDir() + "other_clips.json";
+  const std::string path = test::TempPath("other_clips.json");
   std::ofstream(path) << R"({"clips": [
       {"clip": "crouch", "pose": {"kneeL": 80}},
       {"clip": "wave", "loops": true, "aliases": ["Greet"], "pose": {"armRaiseR": [[0, 100, 0, 0], [1, 160, 0, 0]]}}]})";
@@ -132,7 +133,7 @@ TEST(FigureClipFile, ABrokenFileNamesThePlaceAndChangesNothing) {
       {R"({"clip": "run", "aliases": ["--"]})", ".aliases[0]: a name needs 1 to 39 letters or digits"},
       {R"({"clip": "run", "tempo": 2})", ".tempo: unknown field of FigureClipEntry"},
   };
-  const std::string path = ::testing::TempDir() + "figure_clips.json";
+  const std::string path = test::TempPath("figure_clips.json");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.clip);
     RenderAssets assets;

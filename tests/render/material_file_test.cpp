@@ -10,6 +10,7 @@
 #include "platform/render/material_file.h"
 #include "platform/render/render_assets.h"
 #include "tests/fixtures/demo/game_look.h"
+#include "tests/support/temp_path.h"
 
 namespace tf {
 namespace {
@@ -74,7 +75,7 @@ TEST(MaterialFile, LoadingAgainTakesTheNewLookAndKeepsTheMaterial) {
   ASSERT_TRUE(demo::LoadGameLook(assets));
   Material* gold = assets.FindMaterial("gold");
   const std::size_t count = assets.MaterialCount();
-  const std::string path = ::testing::TempDir() + "recoloured.json";
+  const std::string path = test::TempPath("recoloured.json");
   std::ofstream(path) << R"({"materials": [{"name": "gold", "color": "#102030", "lit": false}]})";
   ASSERT_TRUE(LoadMaterials(assets, path));
   EXPECT_EQ(assets.FindMaterial("gold"), gold);
@@ -103,7 +104,7 @@ TEST(MaterialFile, ABrokenFileNamesThePlaceAndChangesNothing) {
       {R"({"materials": {"gold": {}}})", ":1: materials: expected a list"},
       {R"({"materials": [)", ":1:16: malformed JSON"},
   };
-  const std::string path = ::testing::TempDir() + "materials.json";
+  const std::string path = test::TempPath("materials.json");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     RenderAssets assets;
@@ -120,7 +121,7 @@ TEST(MaterialFile, ABrokenFileNamesThePlaceAndChangesNothing) {
   }
   RenderAssets assets;
   LogCapture log;
-  EXPECT_FALSE(LoadMaterials(assets, ::testing::TempDir() + "no_such_materials.json"));
+  EXPECT_FALSE(LoadMaterials(assets, test::TempPath("no_such_materials.json")));
   EXPECT_TRUE(log.Contains("no_such_materials.json: cannot read file")) << testing::PrintToString(log.Lines());
 }
 

@@ -8,6 +8,7 @@
 #include "platform/core/log.h"
 #include "platform/ui/ui_sprites.h"
 #include "tests/ui/ui_fixture.h"
+#include "tests/support/temp_path.h"
 
 namespace tf {
 namespace {
@@ -70,7 +71,7 @@ TEST(UiSpriteFile, TheGamesSpritesArePaintedAsBeforeAtTheirPlaces) {
 
 // Puts the game's sprites back for the other tests of the program.
 struct SpriteFileTest : ::testing::Test {
-  const std::string path = ::testing::TempDir() + "ui_sprites.json";
+  const std::string path = test::TempPath("ui_sprites.json");
   void Write(const std::string& text) const { std::ofstream(path) << text; }
   ~SpriteFileTest() override { LoadUiSprites(test::GameSprites(), test::AssetRoot() + "/config/ui_sprites.json"); }
 };
