@@ -154,6 +154,7 @@ bool Engine::Init(std::string& error) {
 
   ContentLoader& content = InstallContent(world_, root);
   content.SetBuildOnFirstUse(config_.buildOnFirstUse);
+  if (!config_.packedContent.empty()) content.SetPackedRoot(config_.packedContent.string());
   AssetRegistry& assets = content.Assets();
   auto add = [&](std::string_view kind, const auto& name, const void* asset) { assets.Register(kind, name, asset); };
   ForEachRenderAsset(*renderAssets_, add);
@@ -211,6 +212,13 @@ std::filesystem::path FindAssetRoot(const char* argv0) {
   for (const fs::path& p : {dir / "assets", dir / ".." / ".." / "assets", fs::current_path(ec) / "assets"})
     if (fs::is_directory(p / "scenes", ec)) return fs::weakly_canonical(p, ec);
   return fs::current_path(ec) / "assets";
+}
+
+std::filesystem::path FindPackedContent(const char* argv0) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path dir = fs::weakly_canonical(fs::path(argv0 ? argv0 : ""), ec).parent_path() / "packed_content";
+  return fs::is_directory(dir, ec) ? dir : fs::path();
 }
 
 }  // namespace tf

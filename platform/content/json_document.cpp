@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/content/packed_json.h"
 #include "platform/core/log.h"
 
 namespace tf {
@@ -368,7 +369,7 @@ void Release(nlohmann::json& j, int depth = 0) {
 
 }  // namespace
 
-bool JsonDocument::ReadFile(const std::string& path, const std::string& label) {
+bool JsonDocument::ReadFile(const std::string& path, const std::string& label, const std::string& packedPath) {
   // Only regular files, and only of a size a scene can have: a pipe or a device never hangs
   // the load or fills memory.
   std::error_code ec;
@@ -407,6 +408,7 @@ bool JsonDocument::ReadFile(const std::string& path, const std::string& label) {
     LogError("content", label + ": cannot read file");
     return false;
   }
+  if (!packedPath.empty()) return ParseWithPacked(std::move(text), packed::ReadFile(packedPath), label);
   return Parse(std::move(text), label);
 }
 
@@ -419,6 +421,7 @@ void JsonDocument::LineColumnAt(std::string_view text, std::size_t offset, int& 
 
 bool JsonDocument::Parse(std::string text, const std::string& label) {
   text_ = std::move(text);
+  packed_.clear();
   index_.reset();
   ReleaseOutlines();
   Release(root_);
@@ -456,6 +459,21 @@ bool JsonDocument::Parse(std::string text, const std::string& label) {
     root_ = nullptr;
     return false;
   }
+  return true;
+}
+
+bool JsonDocument::ParseWithPacked(std::string text, std::string packed, const std::string& label) {
+  nlohmann::json root;
+  std::vector<packed::Outlined> outlined;
+  if (packed.empty() || !packed::Read(text, packed, root, outline_ ? &outlined : nullptr))
+    return Parse(std::move(text), label);
+  text_ = std::move(text);
+  index_.reset();
+  ReleaseOutlines();
+  root_ = std::move(root);
+  // The slots moved with their containers' storage, which a move of the root keeps.
+  for (const auto& o : outlined) outlines_.emplace(o.slot, Outline{o.begin, o.end, nullptr});
+  packed_ = std::move(packed);
   return true;
 }
 
@@ -607,6 +625,11 @@ const nlohmann::json& JsonDocument::Full(const nlohmann::json& value) const {
   auto it = outlines_.find(&value);
   if (it == outlines_.end()) return value;
   Outline& o = it->second;
+  if (!o.full && !packed_.empty()) {
+    auto full = std::make_unique<nlohmann::json>();
+    if (!packed::ReadValue(packed_, o.begin, o.end, *full)) return value;
+    o.full = std::move(full);
+  }
   if (!o.full) {
     // The text was checked when the file was read: only the reader's depth limit, counted from
     // here, could now send it to the library's parser.

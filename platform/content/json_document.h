@@ -30,9 +30,20 @@ class JsonDocument {
 
   // Reads and parses a regular file of at most kMaxContentFileBytes. On failure logs one line
   // ("content: FILE: cannot read file ..." or "content: FILE:LINE:COLUMN: malformed JSON: ...")
-  // and returns false; no input makes it throw.
-  bool ReadFile(const std::string& path, const std::string& label);
+  // and returns false; no input makes it throw. With `packedPath`, the values are read from that
+  // packed file (see packed_json.h) when it was made from this very text, without parsing it; the
+  // text is still kept for LineOf, so errors are located as from the JSON.
+  bool ReadFile(const std::string& path, const std::string& label, const std::string& packedPath = {});
   bool Parse(std::string text, const std::string& label);
+
+  // The packed form of this document, for the build to write; read the text with
+  // SetOutlineInactiveChildren(true) first, so a packed read can leave the same values in outline.
+  std::string Packed() const;
+  // Parse, but the values come from `packed` when it was made from this very `text` (which is kept
+  // for LineOf) and is whole; otherwise the text is parsed.
+  bool ParseWithPacked(std::string text, std::string packed, const std::string& label);
+  // The values came from a packed form.
+  bool FromPacked() const { return !packed_.empty(); }
 
   const nlohmann::json& Root() const { return root_; }
   const std::string& Text() const { return text_; }
@@ -60,6 +71,7 @@ class JsonDocument {
   };
   void ReleaseOutlines();
   std::string text_;
+  std::string packed_;  // the packed form the values came from, if any: outlines point into it
   nlohmann::json root_;
   mutable std::unique_ptr<LineIndex> index_;
   bool outline_ = false;
