@@ -1,13 +1,19 @@
 // The packed form of content files: writing it at build time, reading it back at start-up.
 //
-// A packed file is a header (magic, version, the size and hash of the source text, the hash of the
-// values) and then one value: a tag byte, then for numbers their 8 bytes, for strings and keys a
+// A packed file is a header (magic, version, the size, hash and stamp of the source text, the hash
+// of the values) and then one value: a tag byte, then for numbers their 8 bytes, for strings and keys a
 // 32-bit length and the bytes, for arrays and objects a 32-bit count and the byte length of what
 // follows (so a value left in outline is skipped in one step), then the elements or the members
 // (key, value) in the order the parsed document keeps them.
 #include "platform/content/packed_json.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <bit>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -20,8 +26,11 @@ namespace tf {
 namespace {
 
 constexpr char kMagic[4] = {'T', 'F', 'P', 'K'};
-constexpr std::uint32_t kVersion = 1;
-constexpr std::size_t kHeaderBytes = 4 + 4 + 8 + 8 + 8;
+constexpr std::uint32_t kVersion = 2;
+constexpr std::size_t kHeaderBytes = 4 + 4 + 8 + 8 + 8 + 8;
+// A source changed less than this before it was packed may change again within the same tick of
+// the file system's clock: its stamp is not recorded, and its text's hash decides.
+constexpr std::int64_t kSettledNanoseconds = std::int64_t{2'000'000'000};
 // Deeper values than this are left to the text: a damaged or odd file never runs the stack out.
 constexpr int kMaxDepth = 256;
 
@@ -264,7 +273,7 @@ std::string PackedPath(const std::string& packedRoot, std::string_view kind, std
 
 namespace packed {
 
-std::string Write(std::string_view text, const nlohmann::json& root,
+std::string Write(std::string_view text, std::int64_t stamp, const nlohmann::json& root,
                   const std::function<const nlohmann::json*(const nlohmann::json&)>& outlined) {
   Writer payload(outlined);
   payload.Value(root);
@@ -273,18 +282,34 @@ std::string Write(std::string_view text, const nlohmann::json& root,
   file.U32(kVersion);
   file.U64(text.size());
   file.U64(ContentHash(text));
+  file.U64(static_cast<std::uint64_t>(stamp));
   file.U64(ContentHash(payload.out));
   file.out += payload.out;
   return std::move(file.out);
 }
 
-bool Read(std::string_view text, std::string_view packed, nlohmann::json& root, std::vector<Outlined>* outlined) {
-  if (packed.size() < kHeaderBytes || std::memcmp(packed.data(), kMagic, 4) != 0) return false;
+namespace {
+
+bool HeaderFits(std::string_view packed) {
   std::uint32_t version = 0;
+  if (packed.size() < kHeaderBytes || std::memcmp(packed.data(), kMagic, 4) != 0) return false;
   std::memcpy(&version, packed.data() + 4, 4);
-  if (version != kVersion || Load64(packed, 8) != text.size() || Load64(packed, 16) != ContentHash(text) ||
-      Load64(packed, 24) != ContentHash(packed.substr(kHeaderBytes)))
-    return false;
+  return version == kVersion;
+}
+
+}  // namespace
+
+bool MadeFromText(std::string_view packed, std::string_view text) {
+  return HeaderFits(packed) && Load64(packed, 8) == text.size() && Load64(packed, 16) == ContentHash(text);
+}
+
+bool MadeFromFile(std::string_view packed, std::uint64_t size, std::int64_t stamp) {
+  return stamp != 0 && HeaderFits(packed) && Load64(packed, 8) == size &&
+         Load64(packed, 24) == static_cast<std::uint64_t>(stamp);
+}
+
+bool Read(std::string_view packed, nlohmann::json& root, std::vector<Outlined>* outlined) {
+  if (!HeaderFits(packed) || Load64(packed, 32) != ContentHash(packed.substr(kHeaderBytes))) return false;
   Reader reader(packed, kHeaderBytes, outlined);
   return reader.Value(root, 0, false) && reader.At() == packed.size();
 }
@@ -295,23 +320,45 @@ bool ReadValue(std::string_view packed, std::size_t begin, std::size_t end, nloh
   return reader.Value(out, 0, false) && reader.At() == end;
 }
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) return {};
-  const std::streamoff size = in.tellg();
-  if (size <= 0 || static_cast<std::uint64_t>(size) > 2 * kMaxContentFileBytes) return {};
-  std::string bytes(static_cast<std::size_t>(size), '\0');
-  in.seekg(0);
-  in.read(bytes.data(), size);
-  return in.gcount() == size ? bytes : std::string();
+}  // namespace packed
+
+std::unique_ptr<PackedBytes> PackedBytes::Open(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat st {};
+  std::unique_ptr<PackedBytes> bytes;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 &&
+      static_cast<std::uint64_t>(st.st_size) <= 2 * kMaxContentFileBytes) {
+    const auto size = static_cast<std::size_t>(st.st_size);
+    if (void* map = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0); map != MAP_FAILED) {
+      bytes.reset(new PackedBytes());
+      bytes->map_ = map;
+      bytes->view_ = std::string_view(static_cast<const char*>(map), size);
+    } else {
+      std::string owned(size, '\0');
+      std::size_t used = 0;
+      for (ssize_t n; used < size && (n = ::read(fd, owned.data() + used, size - used)) > 0;) used += static_cast<std::size_t>(n);
+      if (used == size) bytes = std::make_unique<PackedBytes>(std::move(owned));
+    }
+  }
+  ::close(fd);
+  return bytes;
 }
 
-}  // namespace packed
+PackedBytes::~PackedBytes() {
+  if (map_) ::munmap(map_, view_.size());
+}
+
+std::int64_t FileStamp(const std::string& path) {
+  std::error_code ec;
+  const auto t = std::filesystem::last_write_time(path, ec);
+  return ec ? 0 : static_cast<std::int64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(t.time_since_epoch()).count());
+}
 
 namespace {
 
 bool WriteIfChanged(const std::filesystem::path& path, const std::string& bytes) {
-  if (packed::ReadFile(path.string()) == bytes) return true;
+  if (auto old = PackedBytes::Open(path.string()); old && old->View() == bytes) return true;
   const std::filesystem::path tmp = path.string() + ".tmp";
   {
     std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
@@ -357,7 +404,12 @@ bool PackContentFolder(const std::string& assetRoot, const std::string& packedRo
 // ---- the document's side ------------------------------------------------------------------------
 
 std::string JsonDocument::Packed() const {
-  return packed::Write(text_, root_, [this](const nlohmann::json& v) -> const nlohmann::json* {
+  // A source written just now could be written again unseen within its stamp's tick.
+  const std::int64_t now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                               std::filesystem::file_time_type::clock::now().time_since_epoch())
+                               .count();
+  const std::int64_t stamp = stamp_ != 0 && now - stamp_ > kSettledNanoseconds ? stamp_ : 0;
+  return packed::Write(Text(), stamp, root_, [this](const nlohmann::json& v) -> const nlohmann::json* {
     return outlines_.count(&v) ? &Full(v) : nullptr;
   });
 }

@@ -1,10 +1,11 @@
 // The packed form of a content file: its parsed values written at build time, read back without
 // scanning any text. The JSON file stays the source; a packed file only stands in for the exact
-// text it was made from (JsonDocument::ReadFile checks that, and keeps the text for error lines).
+// text it was made from (JsonDocument::ReadFile checks that, and reads the text for error lines).
 #pragma once
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,30 @@ std::string PackedPath(const std::string& packedRoot, std::string_view kind, std
 // written.
 bool PackContentFolder(const std::string& assetRoot, const std::string& packedRoot, std::string& error);
 
+// A packed file's bytes: mapped from the file where the system can (no copy, no zeroed memory),
+// read into memory otherwise.
+class PackedBytes {
+ public:
+  // Null when the file is missing or unreadable.
+  static std::unique_ptr<PackedBytes> Open(const std::string& path);
+  explicit PackedBytes(std::string bytes) : owned_(std::move(bytes)), view_(owned_) {}
+  ~PackedBytes();
+  PackedBytes(const PackedBytes&) = delete;
+  PackedBytes& operator=(const PackedBytes&) = delete;
+  std::string_view View() const { return view_; }
+
+ private:
+  PackedBytes() = default;
+  std::string owned_;
+  std::string_view view_;
+  void* map_ = nullptr;
+};
+
+// A source file's modification time as a number (0 when unknown). A pack made a while after its
+// source last changed records it, and stands in for a file of that size and time without reading
+// it; otherwise the text's hash decides.
+std::int64_t FileStamp(const std::string& path);
+
 namespace packed {
 
 // An array read in outline (JsonDocument::SetOutlineInactiveChildren): its slot and where its
@@ -35,15 +60,18 @@ struct Outlined {
   std::size_t begin, end;
 };
 
-// The packed form of `root`, made from `text`. `outlined(v)` gives the whole of an array value
-// that a read in outline leaves in outline, null for every other value.
-std::string Write(std::string_view text, const nlohmann::json& root,
+// The packed form of `root`, made from `text` whose file had `stamp` (FileStamp; 0: none).
+// `outlined(v)` gives the whole of an array value that a read in outline leaves in outline, null
+// for every other value.
+std::string Write(std::string_view text, std::int64_t stamp, const nlohmann::json& root,
                   const std::function<const nlohmann::json*(const nlohmann::json&)>& outlined);
-// The values of `packed` into `root` when it was made from `text` and is whole; with `outlined`,
-// the arrays marked for it are read in outline and listed there. False otherwise.
-bool Read(std::string_view text, std::string_view packed, nlohmann::json& root, std::vector<Outlined>* outlined);
-// A packed file's bytes; empty when it is missing or unreadable.
-std::string ReadFile(const std::string& path);
+// The pack was made from this very text.
+bool MadeFromText(std::string_view packed, std::string_view text);
+// The pack was made from a file of this size and stamp (never for stamp 0).
+bool MadeFromFile(std::string_view packed, std::uint64_t size, std::int64_t stamp);
+// The values of `packed` into `root` when it is whole; with `outlined`, the arrays marked for it
+// are read in outline and listed there. False otherwise.
+bool Read(std::string_view packed, nlohmann::json& root, std::vector<Outlined>* outlined);
 // The whole of one value listed by Read, from the same `packed`.
 bool ReadValue(std::string_view packed, std::size_t begin, std::size_t end, nlohmann::json& out);
 

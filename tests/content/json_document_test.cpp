@@ -3,7 +3,11 @@
 // sits inside children kept in outline, and when the values come from a packed form.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "platform/content/json_document.h"
@@ -258,6 +262,65 @@ TEST(JsonDocument, AStaleOrDamagedPackIsPassedOver) {
   EXPECT_FALSE(doc.ParseWithPacked("{\"a\": [1,]}", pack, "t.json"));
   ASSERT_EQ(log.Errors().size(), 1u);
   EXPECT_EQ(log.Errors()[0].rfind("content: t.json:1:", 0), 0u) << log.Errors()[0];
+}
+
+// A pack made a while after its file last changed stands in for that file without reading it, and
+// for nothing else; one made just after a change stands in only for the very text.
+TEST(JsonDocument, AFilesPackStandsInForThatFileOnly) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("tf-pack-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const std::string file = (dir / "a.json").string(), pack = (dir / "a.pack").string();
+  const std::string text = "{\"objects\": [\n  {\"name\": \"A\", \"active\": false,\n   \"children\": [{\"id\": \"x\"}]}]}\n";
+  std::string other = text;
+  other[other.find("\"A\"") + 1] = 'B';  // the same size
+  const auto write = [](const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+  };
+  const auto packFile = [&] {
+    JsonDocument doc;
+    doc.SetOutlineInactiveChildren(true);
+    ASSERT_TRUE(doc.ReadFile(file, file));
+    write(pack, doc.Packed());
+  };
+  const JsonPath name = {{"objects"}, {"", 0}, {"name"}};
+  const auto old = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  struct Case {
+    const char* what;
+    bool settled;          // the file changed long before it was packed
+    std::string then;      // the file's text when it is read
+    bool sameTime;         // ...with the very time it had when packed
+    bool fromPack;
+  };
+  const Case cases[] = {
+      {"unchanged", true, text, true, true},
+      {"written again, the same text", true, text, false, true},
+      {"another text of the same size", true, other, false, false},
+      {"another text at the same time, packed just after a change", false, other, true, false},
+      {"unchanged, packed just after a change", false, text, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    write(file, text);
+    if (c.settled) fs::last_write_time(file, old);
+    const auto packedAt = fs::last_write_time(file);
+    packFile();
+    write(file, c.then);
+    if (c.sameTime) fs::last_write_time(file, packedAt);
+    JsonDocument fromText, doc;
+    fromText.SetOutlineInactiveChildren(true);
+    doc.SetOutlineInactiveChildren(true);
+    ASSERT_TRUE(fromText.Parse(c.then, file));
+    ASSERT_TRUE(doc.ReadFile(file, file, pack));
+    EXPECT_EQ(doc.FromPacked(), c.fromPack);
+    EXPECT_TRUE(Same(doc.Root(), fromText.Root()));
+    EXPECT_TRUE(Same(doc.Full(doc.Root()["objects"][0]["children"]), nlohmann::json::parse(c.then)["objects"][0]["children"]));
+    // Lines come from the file, read when first asked for.
+    EXPECT_EQ(doc.LineOf(name), 2);
+    EXPECT_EQ(doc.Text(), c.then);
+  }
+  fs::remove_all(dir);
 }
 
 // Every scene and template the game ships packs to a form that reads back as its file.
