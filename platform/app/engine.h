@@ -44,7 +44,7 @@ struct EngineConfig {
   // Scene content that is switched off is built when first needed (ContentLoader::SetBuildOnFirstUse);
   // a checker that must see every error at load turns this off.
   bool buildOnFirstUse = true;
-  // Scenes and templates packed at build time (ContentLoader::SetPackedRoot); empty: JSON only.
+  // Scenes, templates and config files packed at build time (packed_json.h); empty: JSON only.
   std::filesystem::path packedContent;
 };
 

@@ -374,7 +374,7 @@ bool WriteIfChanged(const std::filesystem::path& path, const std::string& bytes)
 
 bool PackContentFolder(const std::string& assetRoot, const std::string& packedRoot, std::string& error) {
   namespace fs = std::filesystem;
-  for (const char* kind : {"scenes", "templates"}) {
+  for (const char* kind : {"scenes", "templates", "config"}) {
     std::error_code ec;
     const fs::path out = fs::path(packedRoot) / kind;
     fs::create_directories(out, ec);

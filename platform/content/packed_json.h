@@ -18,10 +18,10 @@ namespace tf {
 std::uint64_t ContentHash(std::string_view bytes);
 
 // Where the packed form of <assetRoot>/<kind>/<name>.json lives under `packedRoot`
-// ("scenes" or "templates" for `kind`).
+// ("scenes", "templates" or "config" for `kind`).
 std::string PackedPath(const std::string& packedRoot, std::string_view kind, std::string_view name);
 
-// Packs every <assetRoot>/scenes/*.json and templates/*.json into PackedPath(packedRoot, ...),
+// Packs every <assetRoot>/scenes/*.json, templates/*.json and config/*.json into PackedPath(packedRoot, ...),
 // writing only packs that changed and removing those whose source is gone or broken (the JSON is
 // then read, and its errors reported, as ever). False, with `error` set, when a pack cannot be
 // written.

@@ -47,7 +47,7 @@ class FigureClips {
 
 // Reads the clips file ({"clips": [{"clip", "loops", "aliases", "pose", "armed"}, ...]}) into
 // `clips`. Faults are logged with their place ("content: FILE:LINE: clips[2].pose.kneeL: ...");
-// a broken or missing file changes nothing.
-bool LoadFigureClips(FigureClips& clips, const std::string& path);
+// a broken or missing file changes nothing. `packedPath`: the file's pack (packed_json.h), if any.
+bool LoadFigureClips(FigureClips& clips, const std::string& path, const std::string& packedPath = {});
 
 }  // namespace tf

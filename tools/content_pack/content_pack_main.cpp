@@ -1,8 +1,10 @@
-// Packs the scenes and templates of an assets folder for a quick start-up (see packed_json.h).
+// Packs the scenes, templates and config files of an assets folder for a quick start-up (see
+// packed_json.h).
 //
 //   content_pack ASSETS OUT
 //
-// writes OUT/scenes/<Name>.pack and OUT/templates/<name>.pack, each from its JSON file. A broken
+// writes OUT/scenes/<Name>.pack, OUT/templates/<name>.pack and OUT/config/<name>.pack, each from
+// its JSON file. A broken
 // file gets no pack: the game reads the JSON and reports its errors as ever.
 #include <cstdio>
 #include <filesystem>
