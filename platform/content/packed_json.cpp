@@ -4,7 +4,9 @@
 // of the values) and then one value: a tag byte, then for numbers their 8 bytes, for strings and keys a
 // 32-bit length and the bytes, for arrays and objects a 32-bit count and the byte length of what
 // follows (so a value left in outline is skipped in one step), then the elements or the members
-// (key, value) in the order the parsed document keeps them.
+// (key, value) in the order the parsed document keeps them. An array that a read in outline leaves
+// in outline has its outline written before it (tagged, with its byte length), so such a read
+// takes the outline as it is and steps over the whole.
 #include "platform/content/packed_json.h"
 
 #include <fcntl.h>
@@ -12,7 +14,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <bit>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -26,7 +27,7 @@ namespace tf {
 namespace {
 
 constexpr char kMagic[4] = {'T', 'F', 'P', 'K'};
-constexpr std::uint32_t kVersion = 2;
+constexpr std::uint32_t kVersion = 3;
 constexpr std::size_t kHeaderBytes = 4 + 4 + 8 + 8 + 8 + 8;
 // A source changed less than this before it was packed may change again within the same tick of
 // the file system's clock: its stamp is not recorded, and its text's hash decides.
@@ -44,8 +45,17 @@ enum Tag : std::uint8_t {
   kString,
   kArray,
   kObject,
-  kOutlinable,  // an array that a read in outline leaves in outline
+  kOutlinable,  // the outline of an array, then the whole array
 };
+
+// The bits of a value as another type of its size (the web's library has no std::bit_cast).
+template <class To = std::uint64_t, class From>
+To Bits(From from) {
+  static_assert(sizeof(To) == sizeof(From));
+  To to;
+  std::memcpy(&to, &from, sizeof to);
+  return to;
+}
 
 class Writer {
  public:
@@ -60,17 +70,23 @@ class Writer {
       case nlohmann::json::value_t::number_integer:
         U8(kInteger), U64(static_cast<std::uint64_t>(v.get<std::int64_t>()));
         return;
-      case nlohmann::json::value_t::number_float: U8(kFloat), U64(std::bit_cast<std::uint64_t>(v.get<double>())); return;
+      case nlohmann::json::value_t::number_float: U8(kFloat), U64(Bits(v.get<double>())); return;
       case nlohmann::json::value_t::string: U8(kString), Bytes(*v.get_ptr<const std::string*>()); return;
       case nlohmann::json::value_t::array: Array(kArray, v); return;
       case nlohmann::json::value_t::object: {
         const std::size_t at = Open(kObject, v.size());
         for (const auto& [key, member] : v.items()) {
           Bytes(key);
-          if (const nlohmann::json* full = outlined_(member))
-            Array(kOutlinable, *full);
-          else
+          if (const nlohmann::json* full = outlined_(member)) {
+            U8(kOutlinable);
+            const std::size_t at = out.size();
+            U32(0);
+            Value(member);  // the document holds the outline itself
+            Patch(at);
+            Value(*full);
+          } else {
             Value(member);
+          }
         }
         Close(at);
         return;
@@ -95,10 +111,12 @@ class Writer {
     U32(0);
     return at;
   }
-  void Close(std::size_t at) {
+  // The byte length of what follows the 32 bits at `at`.
+  void Patch(std::size_t at) {
     const auto length = static_cast<std::uint32_t>(out.size() - at - 4);
     std::memcpy(out.data() + at, &length, 4);
   }
+  void Close(std::size_t at) { Patch(at); }
   void Array(Tag tag, const nlohmann::json& v) {
     const std::size_t at = Open(tag, v.size());
     for (const nlohmann::json& e : v) Value(e);
@@ -115,9 +133,7 @@ class Reader {
   Reader(std::string_view s, std::size_t at, std::vector<packed::Outlined>* outlined)
       : s_(s), i_(at), outlined_(outlined) {}
 
-  // One value; `outline`: inside a value read in outline (only what a scene needs before it
-  // builds the part is kept, as the text reader does).
-  bool Value(nlohmann::json& out, int depth, bool outline) {
+  bool Value(nlohmann::json& out, int depth) {
     if (depth > kMaxDepth || !Need(1)) return false;
     const auto tag = static_cast<std::uint8_t>(s_[i_++]);
     switch (tag) {
@@ -131,7 +147,7 @@ class Reader {
         if (!U64(v)) return false;
         if (tag == kUnsigned) out = v;
         else if (tag == kInteger) out = static_cast<std::int64_t>(v);
-        else out = std::bit_cast<double>(v);
+        else out = Bits<double>(v);
         return true;
       }
       case kString: {
@@ -140,10 +156,9 @@ class Reader {
         out = std::string(text);
         return true;
       }
-      case kArray:
-      case kOutlinable: return Array(out, depth, outline);
-      case kObject: return Object(out, depth, outline);
-      default: return false;
+      case kArray: return Array(out, depth);
+      case kObject: return Object(out, depth);
+      default: return false;  // an outline stands only for a member
     }
   }
   std::size_t At() const { return i_; }
@@ -177,7 +192,7 @@ class Reader {
     return true;
   }
 
-  bool Array(nlohmann::json& out, int depth, bool outline) {
+  bool Array(nlohmann::json& out, int depth) {
     std::uint32_t count = 0;
     std::size_t end = 0;
     if (!Header(count, end)) return false;
@@ -185,11 +200,11 @@ class Reader {
     auto& elements = *out.get_ptr<nlohmann::json::array_t*>();
     elements.reserve(count);
     for (std::uint32_t k = 0; k < count; ++k)
-      if (!Value(elements.emplace_back(), depth + 1, outline)) return false;
+      if (!Value(elements.emplace_back(), depth + 1)) return false;
     return i_ == end;
   }
 
-  bool Object(nlohmann::json& out, int depth, bool outline) {
+  bool Object(nlohmann::json& out, int depth) {
     std::uint32_t count = 0;
     std::size_t end = 0;
     if (!Header(count, end)) return false;
@@ -198,22 +213,30 @@ class Reader {
     for (std::uint32_t k = 0; k < count; ++k) {
       std::string_view key;
       if (!Bytes(key) || !Need(1)) return false;
-      if (outline && !(key == "id" || key == "components" || key == "children" || key == "instance")) {
-        if (!Skip()) return false;
-        continue;
-      }
       // The members come in the document's own (sorted) order: each goes in at the end.
       nlohmann::json& slot = members.emplace_hint(members.end(), std::string(key), nullptr)->second;
-      const bool outlinable = static_cast<std::uint8_t>(s_[i_]) == kOutlinable;
-      const std::size_t begin = i_;
-      const bool inOutline = outline || (outlinable && outlined_);
-      if (!Value(slot, depth + 1, inOutline)) return false;
-      if (outlinable && outlined_ && !outline) outlined_->push_back({&slot, begin, i_});
+      if (static_cast<std::uint8_t>(s_[i_]) != kOutlinable) {
+        if (!Value(slot, depth + 1)) return false;
+        continue;
+      }
+      ++i_;
+      std::uint32_t outlineBytes = 0;
+      if (!U32(outlineBytes) || !Need(outlineBytes)) return false;
+      const std::size_t whole = i_ + outlineBytes;
+      if (!outlined_) {
+        i_ = whole;
+        if (!Value(slot, depth + 1)) return false;
+        continue;
+      }
+      if (!Value(slot, depth + 1) || i_ != whole || !Skip()) return false;
+      outlined_->push_back({&slot, whole, i_});
     }
     return i_ == end;
   }
 
+  // Steps over one value (an outline's whole array).
   bool Skip() {
+    if (!Need(1)) return false;
     const auto tag = static_cast<std::uint8_t>(s_[i_++]);
     switch (tag) {
       case kNull:
@@ -227,7 +250,6 @@ class Reader {
         return Bytes(text);
       }
       case kArray:
-      case kOutlinable:
       case kObject: {
         std::uint32_t count = 0;
         std::size_t end = 0;
@@ -311,13 +333,13 @@ bool MadeFromFile(std::string_view packed, std::uint64_t size, std::int64_t stam
 bool Read(std::string_view packed, nlohmann::json& root, std::vector<Outlined>* outlined) {
   if (!HeaderFits(packed) || Load64(packed, 32) != ContentHash(packed.substr(kHeaderBytes))) return false;
   Reader reader(packed, kHeaderBytes, outlined);
-  return reader.Value(root, 0, false) && reader.At() == packed.size();
+  return reader.Value(root, 0) && reader.At() == packed.size();
 }
 
 bool ReadValue(std::string_view packed, std::size_t begin, std::size_t end, nlohmann::json& out) {
   if (begin > end || end > packed.size()) return false;
   Reader reader(packed.substr(0, end), begin, nullptr);
-  return reader.Value(out, 0, false) && reader.At() == end;
+  return reader.Value(out, 0) && reader.At() == end;
 }
 
 }  // namespace packed
