@@ -403,13 +403,13 @@ bool ReadText(const std::string& path, std::string& text, std::string& why) {
 }  // namespace
 
 bool JsonDocument::ReadFile(const std::string& path, const std::string& label, const std::string& packedPath) {
-  const std::int64_t stamp = FileStamp(path);
+  std::uint64_t size = 0;
+  std::int64_t stamp = 0;
+  FileSizeAndStamp(path, size, stamp);
   std::unique_ptr<PackedBytes> pack = packedPath.empty() ? nullptr : PackedBytes::Open(packedPath);
   if (pack) {
     // Made from this very file: its text is not even read until an error needs its lines.
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
-    if (!ec && packed::MadeFromFile(pack->View(), size, stamp) && TakePacked(std::move(pack))) {
+    if (packed::MadeFromFile(pack->View(), size, stamp) && TakePacked(std::move(pack))) {
       text_.clear();
       textPath_ = path;
       stamp_ = stamp;

@@ -77,7 +77,7 @@ class JsonDocument {
   bool TakePacked(std::unique_ptr<PackedBytes> bytes);
   mutable std::string text_;
   mutable std::string textPath_;  // read into text_ when first needed
-  std::int64_t stamp_ = 0;        // of the file read (FileStamp)
+  std::int64_t stamp_ = 0;        // of the file read (FileSizeAndStamp)
   std::unique_ptr<PackedBytes> packed_;  // the packed form the values came from: outlines point into it
   nlohmann::json root_;
   mutable std::unique_ptr<LineIndex> index_;

@@ -31,6 +31,7 @@ constexpr std::uint32_t kVersion = 3;
 constexpr std::size_t kHeaderBytes = 4 + 4 + 8 + 8 + 8 + 8;
 // A source changed less than this before it was packed may change again within the same tick of
 // the file system's clock: its stamp is not recorded, and its text's hash decides.
+constexpr std::size_t kMapFrom = std::size_t{64} << 10;
 constexpr std::int64_t kSettledNanoseconds = std::int64_t{2'000'000'000};
 // Deeper values than this are left to the text: a damaged or odd file never runs the stack out.
 constexpr int kMaxDepth = 256;
@@ -352,7 +353,9 @@ std::unique_ptr<PackedBytes> PackedBytes::Open(const std::string& path) {
   if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 &&
       static_cast<std::uint64_t>(st.st_size) <= 2 * kMaxContentFileBytes) {
     const auto size = static_cast<std::size_t>(st.st_size);
-    if (void* map = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0); map != MAP_FAILED) {
+    // A small file is cheaper read than mapped and unmapped again.
+    void* map = size >= kMapFrom ? ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0) : MAP_FAILED;
+    if (map != MAP_FAILED) {
       bytes.reset(new PackedBytes());
       bytes->map_ = map;
       bytes->view_ = std::string_view(static_cast<const char*>(map), size);
@@ -371,10 +374,15 @@ PackedBytes::~PackedBytes() {
   if (map_) ::munmap(map_, view_.size());
 }
 
-std::int64_t FileStamp(const std::string& path) {
-  std::error_code ec;
-  const auto t = std::filesystem::last_write_time(path, ec);
-  return ec ? 0 : static_cast<std::int64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(t.time_since_epoch()).count());
+void FileSizeAndStamp(const std::string& path, std::uint64_t& size, std::int64_t& stamp) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) {
+    size = 0;
+    stamp = 0;
+    return;
+  }
+  size = static_cast<std::uint64_t>(st.st_size);
+  stamp = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
 }
 
 namespace {
@@ -427,9 +435,8 @@ bool PackContentFolder(const std::string& assetRoot, const std::string& packedRo
 
 std::string JsonDocument::Packed() const {
   // A source written just now could be written again unseen within its stamp's tick.
-  const std::int64_t now = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                               std::filesystem::file_time_type::clock::now().time_since_epoch())
-                               .count();
+  const std::int64_t now =
+      std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
   const std::int64_t stamp = stamp_ != 0 && now - stamp_ > kSettledNanoseconds ? stamp_ : 0;
   return packed::Write(Text(), stamp, root_, [this](const nlohmann::json& v) -> const nlohmann::json* {
     return outlines_.count(&v) ? &Full(v) : nullptr;

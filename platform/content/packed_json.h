@@ -46,10 +46,10 @@ class PackedBytes {
   void* map_ = nullptr;
 };
 
-// A source file's modification time as a number (0 when unknown). A pack made a while after its
-// source last changed records it, and stands in for a file of that size and time without reading
-// it; otherwise the text's hash decides.
-std::int64_t FileStamp(const std::string& path);
+// A source file's size and modification time as a number (nanoseconds; 0 when unknown), in one
+// look at the file. A pack made a while after its source last changed records the time, and stands
+// in for a file of that size and time without reading it; otherwise the text's hash decides.
+void FileSizeAndStamp(const std::string& path, std::uint64_t& size, std::int64_t& stamp);
 
 namespace packed {
 
@@ -60,7 +60,7 @@ struct Outlined {
   std::size_t begin, end;
 };
 
-// The packed form of `root`, made from `text` whose file had `stamp` (FileStamp; 0: none).
+// The packed form of `root`, made from `text` whose file had `stamp` (FileSizeAndStamp; 0: none).
 // `outlined(v)` gives the whole of an array value that a read in outline leaves in outline, null
 // for every other value.
 std::string Write(std::string_view text, std::int64_t stamp, const nlohmann::json& root,
