@@ -71,16 +71,21 @@ bool ContentLoader::LoadScene(const std::string& name) {
     LogError("content", "bad scene name \"" + name + "\"");
     return false;
   }
-  const std::string path = ScenePath(name);
-  auto doc = std::make_unique<JsonDocument>();
-  doc->SetOutlineInactiveChildren(buildOnFirstUse_);  // what is built on first use is read then too
-  if (!doc->ReadFile(path, path, Packed("scenes", name))) return false;
-  packedReads_ += doc->FromPacked();
-  return LoadSceneDocument(std::move(doc), path);
+  auto doc = ReadScene(name);
+  return doc && LoadSceneDocument(std::move(doc), ScenePath(name));
 }
 
 std::string ContentLoader::Packed(std::string_view kind, const std::string& name) const {
   return packedRoot_.empty() ? std::string() : PackedPath(packedRoot_, kind, name);
+}
+
+std::unique_ptr<JsonDocument> ContentLoader::ReadScene(const std::string& name) {
+  const std::string path = ScenePath(name);
+  auto doc = std::make_unique<JsonDocument>();
+  doc->SetOutlineInactiveChildren(buildOnFirstUse_);  // what is built on first use is read then too
+  if (!doc->ReadFile(path, path, Packed("scenes", name))) return nullptr;
+  packedReads_ += doc->FromPacked();
+  return doc;
 }
 
 bool ContentLoader::LoadSceneFile(const std::string& path) {
@@ -95,12 +100,8 @@ bool ContentLoader::ReplaceScene(const std::string& name) {
     LogError("content", "bad scene name \"" + name + "\"");
     return false;
   }
-  const std::string path = ScenePath(name);
-  auto doc = std::make_unique<JsonDocument>();
-  doc->SetOutlineInactiveChildren(buildOnFirstUse_);
-  if (!doc->ReadFile(path, path, Packed("scenes", name))) return false;
-  packedReads_ += doc->FromPacked();
-  return LoadSceneDocument(std::move(doc), path, true);
+  auto doc = ReadScene(name);
+  return doc && LoadSceneDocument(std::move(doc), ScenePath(name), true);
 }
 
 bool ContentLoader::LoadSceneText(std::string text, const std::string& label) {

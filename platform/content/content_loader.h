@@ -107,6 +107,8 @@ class ContentLoader {
   LoadSession* session_ = nullptr;
   // The packed form of <kind>/<name>.json; empty without a packed root.
   std::string Packed(std::string_view kind, const std::string& name) const;
+  // scenes/<name>.json read (from its pack when it has one), or null with its error logged.
+  std::unique_ptr<JsonDocument> ReadScene(const std::string& name);
 
   std::string packedRoot_;
   int packedReads_ = 0;

@@ -31,8 +31,9 @@ constexpr std::uint32_t kVersion = 3;
 constexpr std::size_t kHeaderBytes = 4 + 4 + 8 + 8 + 8 + 8;
 // A source changed less than this before it was packed may change again within the same tick of
 // the file system's clock: its stamp is not recorded, and its text's hash decides.
-constexpr std::size_t kMapFrom = std::size_t{64} << 10;
 constexpr std::int64_t kSettledNanoseconds = std::int64_t{2'000'000'000};
+// Smaller packs are read: mapping and unmapping a small file costs more than copying it.
+constexpr std::size_t kMapFrom = std::size_t{64} << 10;
 // Deeper values than this are left to the text: a damaged or odd file never runs the stack out.
 constexpr int kMaxDepth = 256;
 
@@ -353,7 +354,6 @@ std::unique_ptr<PackedBytes> PackedBytes::Open(const std::string& path) {
   if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 &&
       static_cast<std::uint64_t>(st.st_size) <= 2 * kMaxContentFileBytes) {
     const auto size = static_cast<std::size_t>(st.st_size);
-    // A small file is cheaper read than mapped and unmapped again.
     void* map = size >= kMapFrom ? ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0) : MAP_FAILED;
     if (map != MAP_FAILED) {
       bytes.reset(new PackedBytes());
