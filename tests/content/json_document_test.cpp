@@ -292,13 +292,14 @@ TEST(JsonDocument, AFilesPackStandsInForThatFileOnly) {
     std::string then;      // the file's text when it is read
     bool sameTime;         // ...with the very time it had when packed
     bool fromPack;
+    bool unread;           // the pack stood in without the file being read
   };
   const Case cases[] = {
-      {"unchanged", true, text, true, true},
-      {"written again, the same text", true, text, false, true},
-      {"another text of the same size", true, other, false, false},
-      {"another text at the same time, packed just after a change", false, other, true, false},
-      {"unchanged, packed just after a change", false, text, true, true},
+      {"unchanged", true, text, true, true, true},
+      {"written again, the same text", true, text, false, true, false},
+      {"another text of the same size", true, other, false, false, false},
+      {"another text at the same time, packed just after a change", false, other, true, false, false},
+      {"unchanged, packed just after a change", false, text, true, true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -316,9 +317,12 @@ TEST(JsonDocument, AFilesPackStandsInForThatFileOnly) {
     EXPECT_EQ(doc.FromPacked(), c.fromPack);
     EXPECT_TRUE(Same(doc.Root(), fromText.Root()));
     EXPECT_TRUE(Same(doc.Full(doc.Root()["objects"][0]["children"]), nlohmann::json::parse(c.then)["objects"][0]["children"]));
-    // Lines come from the file, read when first asked for.
+    // Lines come from the file, read when first asked for: a file not read at all shows what it
+    // holds by then.
+    const std::string later = c.unread ? other : c.then;
+    write(file, later);
     EXPECT_EQ(doc.LineOf(name), 2);
-    EXPECT_EQ(doc.Text(), c.then);
+    EXPECT_EQ(doc.Text(), later);
   }
   fs::remove_all(dir);
 }
