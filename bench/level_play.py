@@ -3,9 +3,15 @@
 than real time the bot plays a level (wall clock of the process per second of game time).
 
     bench/level_play.py [--binary build/release/twofold-headless] [--runs 7] [--core 0] [--career 20]
+                        [--baseline OTHER_BINARY]
 
 Each timed run gets a fresh copy of its progress folder, so every run plays the same level. The
-level-N profile is made once by the bot playing on from level 1 (a career) until it reaches N."""
+level-N profile is made once by the bot playing on from level 1 (a career) until it reaches N.
+
+Start-up is timed in pairs, a bare `--help` process right beside a `--frames 1` run, so a busy
+machine slows both alike; the figure to read is the median of the pairs' ratios. With --baseline,
+that binary's runs alternate with the first's (same pairs, same core), for a before/after that
+a changing machine load cannot skew. Run it from the repository, so both find `assets/`."""
 import argparse
 import json
 import os
@@ -59,6 +65,19 @@ def level_play(binary, profile_src, runs, core, seed, fixed_dt):
             "timesRealTime": round(game_seconds / wall)}
 
 
+def start_up_pairs(binaries, pairs, core):
+    """Wall seconds of `pairs` pairs of a `--help` and a `--frames 1` run per binary, the binaries
+    taking turns and each pair's order alternating; one {"--help": [...], "--frames 1": [...]} each."""
+    figures = [{"--help": [], "--frames 1": []} for _ in binaries]
+    for k in range(pairs):
+        for binary, into in zip(binaries, figures):
+            with tempfile.TemporaryDirectory() as tmp:
+                runs = [("--help", [binary, "--help"]), ("--frames 1", [binary, "--headless", "--frames", "1", "--profile", tmp])]
+                for name, cmd in runs if k % 2 == 0 else reversed(runs):
+                    into[name].append(timed(cmd, core)[0])
+    return figures
+
+
 def career_profile(binary, level, seed, folder):
     """Plays on from level 1 until the stored level is `level`; the folder then holds that profile."""
     for _ in range(level * 4):
@@ -77,16 +96,20 @@ def main():
     ap.add_argument("--core", type=int, default=0, help="the core every timed run is pinned to")
     ap.add_argument("--career", type=int, default=20, help="also time this level, reached by the bot's career")
     ap.add_argument("--seed", type=int, default=1)
+    ap.add_argument("--baseline", help="another build's binary, timed alongside at start-up (then only start-up is timed)")
     args = ap.parse_args()
     fixed_dt = 1.0 / 60
 
-    for name, extra in (("--help", ["--help"]), ("--frames 1", ["--headless", "--frames", "1"])):
-        walls = []
-        for _ in range(args.runs * 3):
-            with tempfile.TemporaryDirectory() as tmp:
-                cmd = [args.binary] + extra + (["--profile", tmp] if extra != ["--help"] else [])
-                walls.append(timed(cmd, args.core)[0])
-        print(f"start-up {name:11s} median {statistics.median(walls) * 1000:6.1f} ms  best {min(walls) * 1000:6.1f} ms")
+    binaries = [args.binary] + ([args.baseline] if args.baseline else [])
+    for binary, figures in zip(binaries, start_up_pairs(binaries, args.runs * 3, args.core)):
+        for name in ("--help", "--frames 1"):
+            walls = figures[name]
+            print(f"start-up {name:11s} median {statistics.median(walls) * 1000:6.1f} ms  "
+                  f"best {min(walls) * 1000:6.1f} ms  ({binary})")
+        ratios = [f / h for f, h in zip(figures["--frames 1"], figures["--help"])]
+        print(f"start-up --frames 1 / --help: median of {len(ratios)} pairs {statistics.median(ratios):.2f}  ({binary})")
+    if args.baseline:
+        return
 
     first = level_play(args.binary, None, args.runs, args.core, args.seed, fixed_dt)
     print(f"level {first['level']:2d} play: {json.dumps(first)}")

@@ -148,6 +148,7 @@ int AppLoop::Start(AppPlatform& platform, const std::filesystem::path& defaultAs
   config.screenHeight = height_;
   config.headless = recording_ ? recording_->mode == "headless" : mode_ == AppMode::Headless;
   config.ads = o.ads;
+  config.packedContent = o.packedContent;
 
   engine_ = std::make_unique<Engine>(config, std::move(services));
   if (!engine_->Init(error)) {

@@ -39,6 +39,8 @@ struct AppOptions {
   // saved, its world is left for the process's end to take back instead of being taken apart
   // object by object (a fifth of a short run's time).
   bool leaveWorldAtExit = false;
+  // Not a flag either: the folder of the content packed at build time (EngineConfig::packedContent).
+  std::string packedContent;
 };
 
 struct ParseResult {

@@ -13,6 +13,7 @@
 #include "platform/content/content_install.h"
 #include "platform/content/content_loader.h"
 #include "platform/content/layer_names.h"
+#include "platform/content/packed_json.h"
 #include "platform/core/debug_lines.h"
 #include "platform/core/log.h"
 #include "platform/fx/fx_types.h"
@@ -95,17 +96,21 @@ bool Engine::Init(std::string& error) {
   // Each engine fills its own libraries, so two engines in one process never see each other's
   // writes (a tinted shared material, a reloaded sound).
   renderAssets_->RegisterBuiltins();
-  sounds_->LoadFile(root + "/config/sounds.json");
-  if (!LoadMaterials(*renderAssets_, root + "/config/materials.json")) {
+  // The larger config files have packs made at build time, read in their place when they match.
+  const auto packed = [&](const char* name) {
+    return config_.packedContent.empty() ? std::string() : PackedPath(config_.packedContent.string(), "config", name);
+  };
+  sounds_->LoadFile(root + "/config/sounds.json", packed("sounds"));
+  if (!LoadMaterials(*renderAssets_, root + "/config/materials.json", packed("materials"))) {
     error = "the materials file " + root + "/config/materials.json is missing or broken (errors above)";
     return false;
   }
-  if (!LoadFigureClips(renderAssets_->Clips(), root + "/config/figure_clips.json")) {
+  if (!LoadFigureClips(renderAssets_->Clips(), root + "/config/figure_clips.json", packed("figure_clips"))) {
     error = "the figure clips file " + root + "/config/figure_clips.json is missing or broken (errors above)";
     return false;
   }
   uiAssets_->LoadFont(root);
-  if (!LoadUiSprites(*uiAssets_, root + "/config/ui_sprites.json")) {
+  if (!LoadUiSprites(*uiAssets_, root + "/config/ui_sprites.json", packed("ui_sprites"))) {
     error = "the sprites file " + root + "/config/ui_sprites.json is missing or broken (errors above)";
     return false;
   }
@@ -154,6 +159,7 @@ bool Engine::Init(std::string& error) {
 
   ContentLoader& content = InstallContent(world_, root);
   content.SetBuildOnFirstUse(config_.buildOnFirstUse);
+  if (!config_.packedContent.empty()) content.SetPackedRoot(config_.packedContent.string());
   AssetRegistry& assets = content.Assets();
   auto add = [&](std::string_view kind, const auto& name, const void* asset) { assets.Register(kind, name, asset); };
   ForEachRenderAsset(*renderAssets_, add);
@@ -211,6 +217,13 @@ std::filesystem::path FindAssetRoot(const char* argv0) {
   for (const fs::path& p : {dir / "assets", dir / ".." / ".." / "assets", fs::current_path(ec) / "assets"})
     if (fs::is_directory(p / "scenes", ec)) return fs::weakly_canonical(p, ec);
   return fs::current_path(ec) / "assets";
+}
+
+std::filesystem::path FindPackedContent(const char* argv0) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path dir = fs::weakly_canonical(fs::path(argv0 ? argv0 : ""), ec).parent_path() / "packed_content";
+  return fs::is_directory(dir, ec) ? dir : fs::path();
 }
 
 }  // namespace tf

@@ -44,6 +44,8 @@ struct EngineConfig {
   // Scene content that is switched off is built when first needed (ContentLoader::SetBuildOnFirstUse);
   // a checker that must see every error at load turns this off.
   bool buildOnFirstUse = true;
+  // Scenes, templates and config files packed at build time (packed_json.h); empty: JSON only.
+  std::filesystem::path packedContent;
 };
 
 class Engine {
@@ -116,5 +118,7 @@ class Engine {
 
 // The bundled assets folder: beside the executable, two folders up (build/<preset>/), or ./assets.
 std::filesystem::path FindAssetRoot(const char* argv0);
+// The build's packed content beside the program (packed_content/), or empty when there is none.
+std::filesystem::path FindPackedContent(const char* argv0);
 
 }  // namespace tf

@@ -38,7 +38,9 @@ class HeadlessPlatform : public AppPlatform {
 
 int RunHeadless(const AppOptions& options, const char* argv0, const AppHooks& hooks) {
   HeadlessPlatform platform(options);
-  return RunAppLoop(options, AppMode::Headless, platform, FindAssetRoot(argv0), {}, hooks);
+  AppOptions o = options;
+  o.packedContent = FindPackedContent(argv0).string();
+  return RunAppLoop(o, AppMode::Headless, platform, FindAssetRoot(argv0), {}, hooks);
 }
 
 }  // namespace tf

@@ -112,7 +112,9 @@ int RunNative(const AppOptions& o, const char* argv0, const AppHooks& hooks) {
   WindowPlatform platform(std::move(window));
   EngineServices services;
   services.audio = CreateAudioDevice();
-  return RunAppLoop(o, AppMode::Window, platform, FindAssetRoot(argv0), std::move(services), hooks);
+  AppOptions withPacked = o;
+  withPacked.packedContent = FindPackedContent(argv0).string();
+  return RunAppLoop(withPacked, AppMode::Window, platform, FindAssetRoot(argv0), std::move(services), hooks);
 }
 
 }  // namespace tf

@@ -28,9 +28,9 @@ struct SoundsFile {
 
 }  // namespace
 
-int AudioLibrary::LoadFile(const std::string& path) {
+int AudioLibrary::LoadFile(const std::string& path, const std::string& packedPath) {
   JsonDocument doc;
-  if (!doc.ReadFile(path, path)) return 1;
+  if (!doc.ReadFile(path, path, packedPath)) return 1;
   return LoadDocument(doc, path);
 }
 

@@ -18,7 +18,8 @@ class AudioLibrary {
   // Reads every recipe of a sounds file ({"clips": {name: recipe}}); each clip is synthesized when
   // first played (AudioClip::Samples). A rejected recipe is logged and its clip kept as silence so
   // content naming it still loads. Returns how many recipes (or whole files) were rejected.
-  int LoadFile(const std::string& path);
+  // `packedPath`: the file's pack (packed_json.h), if any.
+  int LoadFile(const std::string& path, const std::string& packedPath = {});
   // The same from text already read; `label` names it in messages.
   int LoadText(std::string text, const std::string& label);
 

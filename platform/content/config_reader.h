@@ -94,8 +94,9 @@ using ConfigCheck = void (*)(ConfigReader&, const Json& root, T& value);
 // Reads the config file at `path` into `out` with the declared fields of T; `check` may be null.
 // A missing, unreadable or malformed file logs one line; each fault in it logs one (see
 // ConfigReader). `out` is changed only when the whole file is good; returns whether it was.
+// `packedPath`: its pack made at build time, read instead when it was made from this file.
 template <class T>
-bool ReadConfigFile(const std::string& path, T& out, ConfigCheck<T> check = nullptr);
+bool ReadConfigFile(const std::string& path, T& out, ConfigCheck<T> check = nullptr, const std::string& packedPath = {});
 // The same from text already read; `label` names it in messages.
 template <class T>
 bool ReadConfigText(std::string text, const std::string& label, T& out, ConfigCheck<T> check = nullptr);
@@ -162,9 +163,9 @@ bool ReadConfigDocument(const JsonDocument& doc, const std::string& label, T& ou
 }  // namespace detail
 
 template <class T>
-bool ReadConfigFile(const std::string& path, T& out, ConfigCheck<T> check) {
+bool ReadConfigFile(const std::string& path, T& out, ConfigCheck<T> check, const std::string& packedPath) {
   JsonDocument doc;
-  return doc.ReadFile(path, path) && detail::ReadConfigDocument(doc, path, out, check);
+  return doc.ReadFile(path, path, packedPath) && detail::ReadConfigDocument(doc, path, out, check);
 }
 
 template <class T>

@@ -7,6 +7,7 @@
 #include "platform/content/file_loader.h"
 #include "platform/content/json_document.h"
 #include "platform/content/load_session.h"
+#include "platform/content/packed_json.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/world.h"
@@ -70,7 +71,21 @@ bool ContentLoader::LoadScene(const std::string& name) {
     LogError("content", "bad scene name \"" + name + "\"");
     return false;
   }
-  return LoadSceneFile(ScenePath(name));
+  auto doc = ReadScene(name);
+  return doc && LoadSceneDocument(std::move(doc), ScenePath(name));
+}
+
+std::string ContentLoader::Packed(std::string_view kind, const std::string& name) const {
+  return packedRoot_.empty() ? std::string() : PackedPath(packedRoot_, kind, name);
+}
+
+std::unique_ptr<JsonDocument> ContentLoader::ReadScene(const std::string& name) {
+  const std::string path = ScenePath(name);
+  auto doc = std::make_unique<JsonDocument>();
+  doc->SetOutlineInactiveChildren(buildOnFirstUse_);  // what is built on first use is read then too
+  if (!doc->ReadFile(path, path, Packed("scenes", name))) return nullptr;
+  packedReads_ += doc->FromPacked();
+  return doc;
 }
 
 bool ContentLoader::LoadSceneFile(const std::string& path) {
@@ -85,11 +100,8 @@ bool ContentLoader::ReplaceScene(const std::string& name) {
     LogError("content", "bad scene name \"" + name + "\"");
     return false;
   }
-  const std::string path = ScenePath(name);
-  auto doc = std::make_unique<JsonDocument>();
-  doc->SetOutlineInactiveChildren(buildOnFirstUse_);
-  if (!doc->ReadFile(path, path)) return false;
-  return LoadSceneDocument(std::move(doc), path, true);
+  auto doc = ReadScene(name);
+  return doc && LoadSceneDocument(std::move(doc), ScenePath(name), true);
 }
 
 bool ContentLoader::LoadSceneText(std::string text, const std::string& label) {
@@ -204,7 +216,8 @@ ContentLoader::TemplateResult ContentLoader::AcquireTemplate(LoadSession& s, con
   JsonDocument doc;
   SceneObject* root = nullptr;
   int errors = 1;
-  if (doc.ReadFile(path, path)) {
+  if (doc.ReadFile(path, path, Packed("templates", name))) {
+    packedReads_ += doc.FromPacked();
     s.templateStack.push_back(name);
     FileLoader file(s, path, doc);
     root = file.LoadTemplate(name);

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/content/asset_registry.h"
 #include "platform/core/object.h"
@@ -29,6 +30,13 @@ class ContentLoader {
   // children are checked when they are built; their errors are logged then and what was built of
   // them is taken away. Off (the default): a scene load checks and builds its whole file.
   void SetBuildOnFirstUse(bool on) { buildOnFirstUse_ = on; }
+
+  // A folder of the scenes and templates packed at build time (packed_json.h), read instead of the
+  // JSON files they were made from; a packed file that no longer matches its source is passed
+  // over. Empty (the default): only the JSON files are read.
+  void SetPackedRoot(std::string folder) { packedRoot_ = std::move(folder); }
+  // Scene and template files read from their packed form since the loader was made.
+  int PackedReads() const { return packedReads_; }
 
   World& GetWorld() const { return world_; }
   const std::string& Root() const { return root_; }
@@ -97,6 +105,13 @@ class ContentLoader {
   AssetRegistry assets_;
   std::map<std::string, TemplateEntry, std::less<>> templates_;
   LoadSession* session_ = nullptr;
+  // The packed form of <kind>/<name>.json; empty without a packed root.
+  std::string Packed(std::string_view kind, const std::string& name) const;
+  // scenes/<name>.json read (from its pack when it has one), or null with its error logged.
+  std::unique_ptr<JsonDocument> ReadScene(const std::string& name);
+
+  std::string packedRoot_;
+  int packedReads_ = 0;
   bool buildOnFirstUse_ = false;
   int failedBuilds_ = 0;
   std::unique_ptr<OwedContent> owed_;

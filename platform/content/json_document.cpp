@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/content/packed_json.h"
 #include "platform/core/log.h"
 
 namespace tf {
@@ -420,30 +421,23 @@ void Release(nlohmann::json& j, int depth = 0) {
   }
 }
 
-}  // namespace
-
-bool JsonDocument::ReadFile(const std::string& path, const std::string& label) {
+// The whole of a regular file of at most kMaxContentFileBytes; false with what went wrong in `why`
+// (empty, or a parenthesised reason).
+bool ReadText(const std::string& path, std::string& text, std::string& why) {
   // Only regular files, and only of a size a scene can have: a pipe or a device never hangs
   // the load or fills memory.
   std::error_code ec;
   const auto status = std::filesystem::status(path, ec);
-  if (ec || !std::filesystem::exists(status)) {
-    LogError("content", label + ": cannot read file");
-    return false;
-  }
+  if (ec || !std::filesystem::exists(status)) return false;
   if (!std::filesystem::is_regular_file(status)) {
-    LogError("content", label + ": cannot read file (not a regular file)");
+    why = " (not a regular file)";
     return false;
   }
   std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    LogError("content", label + ": cannot read file");
-    return false;
-  }
+  if (!in) return false;
   // Read straight into room for the whole file (one allocation, no copies while it grows); a file
   // that grows meanwhile still reads to its end, within the limit.
   const auto size = std::filesystem::file_size(path, ec);
-  std::string text;
   text.resize(ec ? std::size_t{1} << 14 : std::min<std::uintmax_t>(size, kMaxContentFileBytes) + 1);
   std::size_t used = 0;
   for (;;) {
@@ -451,17 +445,46 @@ bool JsonDocument::ReadFile(const std::string& path, const std::string& label) {
     in.read(text.data() + used, static_cast<std::streamsize>(text.size() - used));
     used += static_cast<std::size_t>(in.gcount());
     if (used > kMaxContentFileBytes) {
-      LogError("content", label + ": cannot read file (larger than " + std::to_string(kMaxContentFileBytes >> 20) + " MB)");
+      why = " (larger than " + std::to_string(kMaxContentFileBytes >> 20) + " MB)";
       return false;
     }
     if (!in) break;
   }
   text.resize(used);
-  if (in.bad()) {
-    LogError("content", label + ": cannot read file");
+  return !in.bad();
+}
+
+}  // namespace
+
+bool JsonDocument::ReadFile(const std::string& path, const std::string& label, const std::string& packedPath) {
+  std::uint64_t size = 0;
+  std::int64_t stamp = 0;
+  FileSizeAndStamp(path, size, stamp);
+  std::unique_ptr<PackedBytes> pack = packedPath.empty() ? nullptr : PackedBytes::Open(packedPath);
+  if (pack) {
+    // Made from this very file: its text is not even read until an error needs its lines.
+    if (packed::MadeFromFile(pack->View(), size, stamp) && TakePacked(std::move(pack))) {
+      text_.clear();
+      textPath_ = path;
+      stamp_ = stamp;
+      return true;
+    }
+  }
+  std::string text, why;
+  if (!ReadText(path, text, why)) {
+    LogError("content", label + ": cannot read file" + why);
     return false;
   }
-  return Parse(std::move(text), label);
+  bool ok = false;
+  if (pack && packed::MadeFromText(pack->View(), text) && TakePacked(std::move(pack))) {
+    text_ = std::move(text);
+    textPath_.clear();
+    ok = true;
+  } else {
+    ok = Parse(std::move(text), label);
+  }
+  stamp_ = stamp;
+  return ok;
 }
 
 void JsonDocument::LineColumnAt(std::string_view text, std::size_t offset, int& line, int& column) {
@@ -473,6 +496,9 @@ void JsonDocument::LineColumnAt(std::string_view text, std::size_t offset, int& 
 
 bool JsonDocument::Parse(std::string text, const std::string& label) {
   text_ = std::move(text);
+  textPath_.clear();
+  stamp_ = 0;
+  packed_.reset();
   index_.reset();
   ReleaseOutlines();
   Release(root_);
@@ -511,6 +537,39 @@ bool JsonDocument::Parse(std::string text, const std::string& label) {
     return false;
   }
   return true;
+}
+
+bool JsonDocument::ParseWithPacked(std::string text, std::string packed, const std::string& label) {
+  auto bytes = std::make_unique<PackedBytes>(std::move(packed));
+  if (!packed::MadeFromText(bytes->View(), text) || !TakePacked(std::move(bytes))) return Parse(std::move(text), label);
+  text_ = std::move(text);
+  textPath_.clear();
+  stamp_ = 0;
+  return true;
+}
+
+bool JsonDocument::TakePacked(std::unique_ptr<PackedBytes> bytes) {
+  nlohmann::json root;
+  std::vector<packed::Outlined> outlined;
+  if (!packed::Read(bytes->View(), root, outline_ ? &outlined : nullptr)) return false;
+  index_.reset();
+  ReleaseOutlines();
+  Release(root_);
+  root_ = std::move(root);
+  // The slots moved with their containers' storage, which a move of the root keeps.
+  for (const auto& o : outlined) outlines_.emplace(o.slot, Outline{o.begin, o.end, nullptr});
+  packed_ = std::move(bytes);
+  return true;
+}
+
+const std::string& JsonDocument::Text() const {
+  if (!textPath_.empty()) {
+    // Read for error lines only: a file that cannot be read now leaves them without a line.
+    std::string why;
+    if (!ReadText(textPath_, text_, why)) text_.clear();
+    textPath_.clear();
+  }
+  return text_;
 }
 
 // Where every value of the text starts, built in one pass the first time a line is asked for, so
@@ -661,6 +720,11 @@ const nlohmann::json& JsonDocument::Full(const nlohmann::json& value) const {
   auto it = outlines_.find(&value);
   if (it == outlines_.end()) return value;
   Outline& o = it->second;
+  if (!o.full && packed_) {
+    auto full = std::make_unique<nlohmann::json>();
+    if (!packed::ReadValue(packed_->View(), o.begin, o.end, *full)) return value;
+    o.full = std::move(full);
+  }
   if (!o.full) {
     // The text was checked when the file was read: only the reader's depth limit, counted from
     // here, could now send it to the library's parser.
@@ -674,7 +738,7 @@ const nlohmann::json& JsonDocument::Full(const nlohmann::json& value) const {
 }
 
 int JsonDocument::LineOf(const JsonPath& path) const {
-  if (!index_) index_ = std::make_unique<LineIndex>(text_);
+  if (!index_) index_ = std::make_unique<LineIndex>(Text());
   const LineIndex& ix = *index_;
   if (ix.nodes.empty()) return 0;
   std::uint32_t node = 0;

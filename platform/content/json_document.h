@@ -1,6 +1,7 @@
 // A content file's text and its parsed JSON; finds the line of any value again for error messages.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -10,6 +11,8 @@
 #include <nlohmann/json.hpp>
 
 namespace tf {
+
+class PackedBytes;
 
 // One step from a JSON value into a member (key) or an element (index >= 0).
 struct JsonStep {
@@ -30,12 +33,23 @@ class JsonDocument {
 
   // Reads and parses a regular file of at most kMaxContentFileBytes. On failure logs one line
   // ("content: FILE: cannot read file ..." or "content: FILE:LINE:COLUMN: malformed JSON: ...")
-  // and returns false; no input makes it throw.
-  bool ReadFile(const std::string& path, const std::string& label);
+  // and returns false; no input makes it throw. With `packedPath`, the values are read from that
+  // packed file (see packed_json.h) when it was made from this very file, without parsing it; the
+  // text is then read when first needed (LineOf), so errors are located as from the JSON.
+  bool ReadFile(const std::string& path, const std::string& label, const std::string& packedPath = {});
   bool Parse(std::string text, const std::string& label);
 
+  // The packed form of this document, for the build to write; read the text with
+  // SetOutlineInactiveChildren(true) first, so a packed read can leave the same values in outline.
+  std::string Packed() const;
+  // Parse, but the values come from `packed` when it was made from this very `text` (which is kept
+  // for LineOf) and is whole; otherwise the text is parsed.
+  bool ParseWithPacked(std::string text, std::string packed, const std::string& label);
+  // The values came from a packed form.
+  bool FromPacked() const { return packed_ != nullptr; }
+
   const nlohmann::json& Root() const { return root_; }
-  const std::string& Text() const { return text_; }
+  const std::string& Text() const;
 
   // Set before reading: the "children" of an object whose "active" came earlier as false are
   // checked as JSON but kept only in outline (objects keep their "id", "components", "children"
@@ -59,7 +73,12 @@ class JsonDocument {
     std::unique_ptr<nlohmann::json> full;  // read on first use
   };
   void ReleaseOutlines();
-  std::string text_;
+  // The values of `bytes`, when whole; false, changing nothing, otherwise.
+  bool TakePacked(std::unique_ptr<PackedBytes> bytes);
+  mutable std::string text_;
+  mutable std::string textPath_;  // read into text_ when first needed
+  std::int64_t stamp_ = 0;        // of the file read (FileSizeAndStamp)
+  std::unique_ptr<PackedBytes> packed_;  // the packed form the values came from: outlines point into it
   nlohmann::json root_;
   mutable std::unique_ptr<LineIndex> index_;
   bool outline_ = false;

@@ -242,9 +242,9 @@ void CheckClips(ConfigReader& r, const Json& root, FigureClipFile& f) {
 
 }  // namespace
 
-bool LoadFigureClips(FigureClips& clips, const std::string& path) {
+bool LoadFigureClips(FigureClips& clips, const std::string& path, const std::string& packedPath) {
   FigureClipFile f;
-  if (!ReadConfigFile(path, f, CheckClips)) return false;
+  if (!ReadConfigFile(path, f, CheckClips, packedPath)) return false;
   clips.Set(std::move(f.built), std::move(f.names));
   return true;
 }

@@ -68,7 +68,8 @@ class FigureClips {
 // Reads the clips file ({"clips": [{"clip", "loops", "aliases", "pose", "armed"}, ...]}, any
 // names, at most kMaxClips) into `clips`. Faults are logged with their place ("content: FILE:LINE: clips[2].pose.kneeL: ...");
 // a broken or missing file changes nothing. Load it before content that names its clips: a
-// successful load replaces the clips that content points at.
-bool LoadFigureClips(FigureClips& clips, const std::string& path);
+// successful load replaces the clips that content points at. `packedPath`: the file's pack
+// (packed_json.h), if any.
+bool LoadFigureClips(FigureClips& clips, const std::string& path, const std::string& packedPath = {});
 
 }  // namespace tf

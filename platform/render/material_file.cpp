@@ -64,9 +64,9 @@ void CheckMaterials(ConfigReader& r, const Json& root, MaterialFile& f) {
 
 }  // namespace
 
-bool LoadMaterials(RenderAssets& assets, const std::string& path) {
+bool LoadMaterials(RenderAssets& assets, const std::string& path, const std::string& packedPath) {
   MaterialFile f;
-  if (!ReadConfigFile(path, f, CheckMaterials)) return false;
+  if (!ReadConfigFile(path, f, CheckMaterials, packedPath)) return false;
   for (const MaterialEntry& e : f.materials) {
     Material look;
     look.color = e.color;

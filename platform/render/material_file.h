@@ -11,7 +11,7 @@ class RenderAssets;
 // the material figures' guns are drawn with when theirs is unset. A name already registered takes
 // the file's look and keeps its address (renderers point at it). Faults are logged with their
 // place ("content: FILE:LINE: materials[3].color: ..."); nothing is changed unless the whole file
-// is good.
-bool LoadMaterials(RenderAssets& assets, const std::string& path);
+// is good. `packedPath`: the file's pack (packed_json.h), if any.
+bool LoadMaterials(RenderAssets& assets, const std::string& path, const std::string& packedPath = {});
 
 }  // namespace tf

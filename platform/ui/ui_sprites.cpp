@@ -129,9 +129,9 @@ void CheckSprites(ConfigReader& r, const Json& root, SpritesFile& f) {
 
 }  // namespace
 
-bool LoadUiSprites(UiAssets& assets, const std::string& path) {
+bool LoadUiSprites(UiAssets& assets, const std::string& path, const std::string& packedPath) {
   SpritesFile f;
-  if (!ReadConfigFile(path, f, CheckSprites)) return false;
+  if (!ReadConfigFile(path, f, CheckSprites, packedPath)) return false;
   for (SpriteRecipe& own : EngineSpriteRecipes()) {
     bool given = false;
     for (const SpriteRecipe& r : f.sprites) given = given || r.name == own.name;

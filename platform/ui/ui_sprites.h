@@ -24,6 +24,7 @@ std::vector<SpriteRecipe> EngineSpriteRecipes();
 // Reads the game's sprites file ({"sprites": [recipe, ...]}) into `assets`, after which come the
 // engine's own sprites the file does not have. Faults are logged with their place ("content:
 // FILE:LINE: sprites[2].layers[0].shape.of: ..."); a broken or missing file changes nothing.
-bool LoadUiSprites(UiAssets& assets, const std::string& path);
+// `packedPath`: the file's pack (packed_json.h), if any.
+bool LoadUiSprites(UiAssets& assets, const std::string& path, const std::string& packedPath = {});
 
 }  // namespace tf

@@ -11,6 +11,7 @@
 #include <fstream>
 
 #include "platform/content/json_document.h"
+#include "platform/content/packed_json.h"
 #include "platform/core/log.h"
 #include "tests/content/content_test_fixture.h"
 
@@ -152,6 +153,39 @@ TEST_P(BrokenContent, LogsTheFaultAndLeavesNothing) {
   EXPECT_EQ(world.TemplateStore().ChildCount(), 0u);
   EXPECT_TRUE(Journal().empty());
   EXPECT_EQ(HandleTable::LiveCount(), liveBefore);
+}
+
+// Read from packs made at build time, a broken file is reported line for line as from its JSON:
+// the same errors, the same files, lines and fields.
+TEST_P(BrokenContent, IsReportedTheSameWhenReadFromPacks) {
+  namespace fs = std::filesystem;
+  const BrokenCase& c = GetParam();
+  const fs::path root = fs::temp_directory_path() / ("tf-packed-" + std::to_string(::getpid()));
+  fs::remove_all(root);
+  fs::create_directories(root / "scenes");
+  fs::copy(fs::path(kFixtureRoot) / "templates", root / "templates");
+  std::ofstream(root / "scenes" / "broken.json", std::ios::binary) << SceneText(c);
+  std::string error;
+  {
+    LogCapture quiet;  // the broken files' own errors while packing
+    ASSERT_TRUE(PackContentFolder(root.string(), (root / "packed").string(), error)) << error;
+  }
+  std::vector<std::string> lines[2];
+  int packedReads = 0;
+  for (const bool packs : {false, true}) {
+    ContentLoader files(world, root.string());
+    files.SetBuildOnFirstUse(true);
+    if (packs) files.SetPackedRoot((root / "packed").string());
+    LogCapture log;
+    EXPECT_FALSE(files.LoadScene("broken"));
+    lines[packs] = log.Lines();
+    if (packs) packedReads = files.PackedReads();
+  }
+  fs::remove_all(root);
+  EXPECT_EQ(lines[1], lines[0]);
+  EXPECT_EQ(static_cast<int>(lines[1].size()), c.lines);
+  // Only a file that is not JSON at all has no pack to read.
+  EXPECT_EQ(packedReads > 0, nlohmann::json::accept(SceneText(c))) << packedReads;
 }
 
 INSTANTIATE_TEST_SUITE_P(Content, BrokenContent, testing::ValuesIn(kCases), [](const testing::TestParamInfo<BrokenCase>& i) {
