@@ -130,15 +130,16 @@ TEST(Autoplay, TheDragGainIsLearnedFromItsOwnDrags) {
   test::BotRun run;
   run.seed = 3;
   run.seconds = 30;
-  float gameGain = 0;
+  float gameGain = 0, learned = -1;
   run.afterFrame = [&](tf::AppLoop&) {
     if (GameController::instance) gameGain = GameController::instance->speedTouchMove;
+    if (run.bot) learned = run.bot->LearnedGain();  // the bot goes with the run's loop
   };
   ASSERT_EQ(run.Run(), 0);
-  ASSERT_NE(run.bot, nullptr);
+  ASSERT_GT(learned, 0);
   ASSERT_GT(gameGain, 0);
   ASSERT_GT(std::abs(gameGain - 1), 0.2f) << "the test needs a gain a one-to-one start does not already match";
-  EXPECT_NEAR(run.bot->LearnedGain(), gameGain, 0.1f * gameGain);
+  EXPECT_NEAR(learned, gameGain, 0.1f * gameGain);
 }
 
 // A lost play says what ended it and when: a novice on a late level, with first-run upgrades.

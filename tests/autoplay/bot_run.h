@@ -52,7 +52,7 @@ struct BotRun {
   std::string input;                 // --input: a script plays instead of the bot
   std::vector<tf::Json> plays;
   std::vector<tf::Json> unfinished;  // with summary: the play the run stopped in
-  AutoplayBot* bot = nullptr;
+  AutoplayBot* bot = nullptr;  // while Run() runs: the bot ends with its loop
   // Called after every frame with the loop.
   std::function<void(tf::AppLoop&)> afterFrame;
 
@@ -100,6 +100,7 @@ struct BotRun {
         status = loop.Finish();
       }
     }
+    bot = nullptr;  // it went with the loop
     fs::remove_all(profile);
     return status;
   }

@@ -9,8 +9,12 @@
 namespace tf {
 namespace {
 
-struct OverlayWorld : test::UiFixture {
+// The network outlives the world, whose ad system still speaks to it while being taken apart.
+struct Network {
   AdRecorder net;
+};
+
+struct OverlayWorld : Network, test::UiFixture {
   int closed = 0, earned = 0;
   Button* game = nullptr;
 
