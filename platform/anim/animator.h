@@ -76,6 +76,7 @@ class Animator : public Component {
   void OnCreate() override;
   void OnEnable() override;
   void OnDisable() override;
+  void MakeStorage() override { OnCreate(); }
 
  private:
   friend class AnimatorSystem;

@@ -41,6 +41,9 @@ class Component : public Object {
   virtual void OnTriggerContact(Collider& /*other*/) {}
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
+  // Makes the storage its creation step would make, and nothing else: called on the measuring
+  // clone of World::ReserveClones, which never runs creation steps.
+  virtual void MakeStorage() {}
 
   SceneObject& Owner() const { return *object_; }
   Transform& GetTransform() const;

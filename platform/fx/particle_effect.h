@@ -82,6 +82,7 @@ class ParticleEffect : public Component {
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;
+  void MakeStorage() override { Reserve(); }
 
   static void Declare(TypeBuilder<ParticleEffect>& t);
 
