@@ -77,6 +77,7 @@ class Animator : public Component {
   void OnEnable() override;
   void OnDisable() override;
   void MakeStorage() override { OnCreate(); }
+  void ReserveRoom(std::size_t count) override;
 
  private:
   friend class AnimatorSystem;

@@ -260,6 +260,9 @@ void World::ReserveClones(const SceneObject& original, std::size_t count) {
   // One clone under the template store measures the pool memory a clone takes: templates are
   // never created, so no creation step, draw or registration happens; only the storage those
   // steps would make is added by hand.
+  // Spare objects are kept aside meanwhile, so the tally sees a clone made of fresh ones.
+  std::vector<SceneObject*> spares;
+  spares.swap(spareObjects_);
   PoolDemand one;
   PoolAllocator::BeginTally(one);
   SceneObject* probe = Clone(original, templateStore_);
@@ -269,6 +272,10 @@ void World::ReserveClones(const SceneObject& original, std::size_t count) {
     for (Component* c : o.components_) {
       c->MakeStorage();
       ++components;
+      auto room = std::find_if(reservedRoom_.begin(), reservedRoom_.end(), [c](const auto& r) { return r.first == c->type_; });
+      if (room == reservedRoom_.end()) room = reservedRoom_.insert(room, {c->type_, 0});
+      room->second += count;
+      c->ReserveRoom(room->second);
       const unsigned s = c->type_->steps;
       if (s & kStepFrame) frameSteps_.Reserve(c->type_->executionOrder, count);
       if (s & kStepPhysics) physicsSteps_.Reserve(c->type_->executionOrder, count);
@@ -277,6 +284,8 @@ void World::ReserveClones(const SceneObject& original, std::size_t count) {
   });
   PoolAllocator::EndTally();
   DestroyTree(probe);
+  // The probe's objects go under the old spares, which are handed out in the order they had.
+  spareObjects_.insert(spareObjects_.end(), spares.begin(), spares.end());
   reserved_.Add(one, count);
   PoolAllocator::Reserve(reserved_);
   reservedObjects_ += objects * count;
@@ -468,6 +477,7 @@ void World::UnloadScene(const std::vector<Ref<SceneObject>>& spare) {
   unloading_ = false;
   removals_.clear();
   reserved_.Clear();
+  reservedRoom_.clear();
   reservedObjects_ = reservedComponents_ = 0;
   for (auto& s : systems_) s.system->OnSceneUnload(*this);
   sceneName_.clear();

@@ -255,6 +255,7 @@ class World {
   // What ReserveClones set aside for this scene, in all.
   PoolDemand reserved_;
   std::size_t reservedObjects_ = 0, reservedComponents_ = 0;
+  std::vector<std::pair<const TypeInfo*, std::size_t>> reservedRoom_;  // clones by component type
 
   SceneLoader sceneLoader_;
   bool loaderReplacesScene_ = false;

@@ -83,6 +83,7 @@ class ParticleEffect : public Component {
   void OnDisable() override;
   void OnDestroy() override;
   void MakeStorage() override { Reserve(); }
+  void ReserveRoom(std::size_t count) override;
 
   static void Declare(TypeBuilder<ParticleEffect>& t);
 
