@@ -296,6 +296,8 @@ void World::ReserveClones(const SceneObject& original, std::size_t count) {
   firstFrameQueue_.reserve(firstFrameQueue_.size() + reservedComponents_);
   firstFrameScratch_.reserve(firstFrameQueue_.capacity());
   removals_.reserve(removals_.size() + count);
+  // A routine or so per component of every clone, besides those running now.
+  routines_.Reserve(routines_.LiveCount() + reservedComponents_);
   removalScratch_.reserve(removals_.capacity());
 }
 
