@@ -92,7 +92,7 @@ TEST(Pool, PooledStringsAndListsConvertAndCompareLikeStandardOnes) {
 
 TEST(Pool, ATallyCountsBlocksBySizeAndAReserveHandsThemOutWithoutTheHeap) {
   // Sizes no other test here asks for, so the free lists start short: small, large, near the top.
-  const std::size_t sizes[] = {1200, 8176, 12100, (std::size_t{1} << 22) + 4096};
+  const std::size_t sizes[] = {1200, 8176, 13000, (std::size_t{1} << 22) + 4096};
   constexpr std::size_t kCount = 5;
   for (std::size_t size : sizes) {
     SCOPED_TRACE(size);
