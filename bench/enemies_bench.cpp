@@ -58,7 +58,7 @@ struct EnemyRoad {
   // its own, for twice the most enemies the warm-up saw on the road and twice the bullets.
   void ReserveForTheRoad(std::size_t mostOnRoad) {
     tf::World& w = engine->GetWorld();
-    w.ReserveClones(*enemy, 2 * mostOnRoad);
+    w.ReserveClones(*enemy, 2 * mostOnRoad, spawner);
     w.ReserveClones(*squadBullet, 400);
     if (const tf::SceneObject* impact = squadBullet->GetComponent<Projectile>()->impactEffect.Get())
       w.ReserveClones(*impact, 400);

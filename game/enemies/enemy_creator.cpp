@@ -41,7 +41,7 @@ void EnemyCreator::OnFirstFrame() {
   level = Progress(*this).Read(keys::kLevel);
   SetEnemyNumberHealth(level);
   // Every enemy of the level may be on the road at once.
-  if (const tf::SceneObject* tmpl = enemy.Get()) GetWorld().ReserveClones(*tmpl, static_cast<std::size_t>(std::max(0, enemyNumber)));
+  if (const tf::SceneObject* tmpl = enemy.Get()) GetWorld().ReserveClones(*tmpl, static_cast<std::size_t>(std::max(0, enemyNumber)), &Owner());
 }
 
 void EnemyCreator::SetEnemyNumberHealth(int curLevel) {

@@ -251,7 +251,7 @@ SceneObject* World::Clone(const SceneObject& original, const Vec3& position, con
   return root;
 }
 
-void World::ReserveClones(const SceneObject& original, std::size_t count) {
+void World::ReserveClones(const SceneObject& original, std::size_t count, SceneObject* parent) {
   // A count past any real level (a level number at the top of its range asks for billions of
   // enemies) sets aside no more than this: the rest come from the heap, as they would without.
   constexpr std::size_t kMostClones = 4096;
@@ -292,7 +292,10 @@ void World::ReserveClones(const SceneObject& original, std::size_t count) {
   reservedComponents_ += components * count;
   HandleTable::Reserve(HandleTable::LiveCount() + reservedObjects_ + reservedComponents_);
   spareObjects_.reserve(reservedObjects_);
-  roots_.reserve(roots_.size() + count);
+  if (parent)
+    parent->transform.children_.reserve(parent->transform.children_.size() + count);
+  else
+    roots_.reserve(roots_.size() + count);
   firstFrameQueue_.reserve(firstFrameQueue_.size() + reservedComponents_);
   firstFrameScratch_.reserve(firstFrameQueue_.capacity());
   removals_.reserve(removals_.size() + count);

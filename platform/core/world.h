@@ -130,7 +130,8 @@ class World {
   // load for the clones it will make (enemies, bullets, effects) reaches the heap no more while it
   // plays. Requests add up until the scene unloads. Only memory: no object, id or draw is spent
   // (the measuring clone is a template, never created, and removed at once). At most 4,096 a call.
-  void ReserveClones(const SceneObject& original, std::size_t count);
+  // Clones to be made under `parent` get room in its list of children (else among the roots).
+  void ReserveClones(const SceneObject& original, std::size_t count, SceneObject* parent = nullptr);
 
   // ---- removal ----
 

@@ -140,29 +140,35 @@ TEST(Clone, ReservedClonesReachNoHeapAndTheReserveRunsNoStepAndSpendsNoObject) {
   SceneObject* head = w.CreateObject("head", tmpl);
   w.AddComponent<Stocked>(*tmpl)->label = "a label longer than the short-string buffer";
   w.AddComponent<Stocked>(*head)->marks = {1, 2, 3, 4, 5, 6, 7, 8};
+  SceneObject* spawner = w.CreateObject("spawner");
   constexpr std::size_t kClones = 12;
   const std::size_t storageBytes = Stocked::kStorage * sizeof(double);
-  ASSERT_LT(PoolAllocator::Available(storageBytes), 2 * kClones) << "the fixture needs a block size the pool is short of";
+  // Among the roots, then under a parent; the first set of clones stays alive.
+  for (SceneObject* parent : {static_cast<SceneObject*>(nullptr), spawner}) {
+    SCOPED_TRACE(parent ? "under a parent" : "among the roots");
+    ASSERT_LT(PoolAllocator::Available(storageBytes), 2 * kClones) << "the fixture needs a block size the pool is short of";
+    Stocked::created = 0;
+    const std::size_t live = HandleTable::LiveCount();
+    const std::size_t templates = w.TemplateStore().ChildCount();
+    const std::size_t roots = w.Roots().size();
+    w.ReserveClones(*tmpl, kClones, parent);
+    EXPECT_EQ(Stocked::created, 0) << "no creation step runs for the reserve";
+    EXPECT_EQ(HandleTable::LiveCount(), live);
+    EXPECT_EQ(w.TemplateStore().ChildCount(), templates);
+    EXPECT_EQ(w.Roots().size(), roots);
+    EXPECT_GE(PoolAllocator::Available(storageBytes), 2 * kClones);
 
-  Stocked::created = 0;
-  const std::size_t live = HandleTable::LiveCount();
-  const std::size_t templates = w.TemplateStore().ChildCount();
-  const std::size_t roots = w.Roots().size();
-  w.ReserveClones(*tmpl, kClones);
-  EXPECT_EQ(Stocked::created, 0) << "no creation step runs for the reserve";
-  EXPECT_EQ(HandleTable::LiveCount(), live);
-  EXPECT_EQ(w.TemplateStore().ChildCount(), templates);
-  EXPECT_EQ(w.Roots().size(), roots);
-  EXPECT_GE(PoolAllocator::Available(storageBytes), 2 * kClones);
-
-  const std::size_t before = bench::AllocationCount();
-  for (std::size_t i = 0; i < kClones; ++i) w.Clone(*tmpl);
-  EXPECT_EQ(bench::AllocationCount() - before, 0u);
-  EXPECT_EQ(Stocked::created, static_cast<int>(2 * kClones));
-  const auto* copy = w.Roots().back()->Child(0)->GetComponent<Stocked>();
-  ASSERT_NE(copy, nullptr);
-  EXPECT_EQ(copy->marks.size(), 8u) << "the clones still copy their template";
-  EXPECT_EQ(copy->storage.size(), Stocked::kStorage);
+    const std::size_t before = bench::AllocationCount();
+    SceneObject* last = nullptr;
+    for (std::size_t i = 0; i < kClones; ++i) last = w.Clone(*tmpl, parent);
+    EXPECT_EQ(bench::AllocationCount() - before, 0u);
+    EXPECT_EQ(Stocked::created, static_cast<int>(2 * kClones));
+    const auto* copy = last->Child(0)->GetComponent<Stocked>();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->marks.size(), 8u) << "the clones still copy their template";
+    EXPECT_EQ(copy->storage.size(), Stocked::kStorage);
+  }
+  EXPECT_EQ(spawner->ChildCount(), kClones);
 }
 
 }  // namespace
