@@ -259,13 +259,16 @@ void World::ReserveClones(const SceneObject& original, std::size_t count, SceneO
   if (count == 0) return;
   // One clone under the template store measures the pool memory a clone takes: templates are
   // never created, so no creation step, draw or registration happens; only the storage those
-  // steps would make is added by hand.
-  // Spare objects are kept aside meanwhile, so the tally sees a clone made of fresh ones.
+  // steps would make is added by hand. Spare objects are kept aside meanwhile, so the tally sees
+  // a clone made of fresh ones.
   std::vector<SceneObject*> spares;
   spares.swap(spareObjects_);
   PoolDemand one;
   PoolAllocator::BeginTally(one);
+  const std::size_t awaiting = loadCreated_.size();
   SceneObject* probe = Clone(original, templateStore_);
+  // Inside a load, the probe's components would wait for its end; they go with the probe.
+  loadCreated_.resize(awaiting);
   std::size_t objects = 0, components = 0;
   probe->ForEachInTree(true, [&](const SceneObject& o) {
     ++objects;
@@ -299,9 +302,9 @@ void World::ReserveClones(const SceneObject& original, std::size_t count, SceneO
   firstFrameQueue_.reserve(firstFrameQueue_.size() + reservedComponents_);
   firstFrameScratch_.reserve(firstFrameQueue_.capacity());
   removals_.reserve(removals_.size() + count);
+  removalScratch_.reserve(removals_.capacity());
   // A routine or so per component of every clone, besides those running now.
   routines_.Reserve(routines_.LiveCount() + reservedComponents_);
-  removalScratch_.reserve(removals_.capacity());
 }
 
 // ---- removal ------------------------------------------------------------------------------------------

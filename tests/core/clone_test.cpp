@@ -171,5 +171,19 @@ TEST(Clone, ReservedClonesReachNoHeapAndTheReserveRunsNoStepAndSpendsNoObject) {
   EXPECT_EQ(spawner->ChildCount(), kClones);
 }
 
+
+TEST(Clone, AReserveInsideALoadLeavesNothingOfItsMeasuringCloneForTheLoadsEnd) {
+  World w;
+  SceneObject* tmpl = w.MakeTemplate("enemy");
+  w.AddComponent<Stocked>(*tmpl);
+  Stocked::created = 0;
+  w.BeginLoad();
+  SceneObject* loaded = w.CreateObject("loaded");
+  w.AddComponent<Stocked>(*loaded);
+  w.ReserveClones(*tmpl, 4);
+  w.EndLoad();  // would reach the removed probe's components if they were still waiting
+  EXPECT_EQ(Stocked::created, 1) << "only the loaded object's component is created";
+}
+
 }  // namespace
 }  // namespace tf
