@@ -5,6 +5,7 @@
 // 21 aiming and firing its own guns, 200 bullets in flight in all.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <vector>
@@ -52,6 +53,17 @@ struct EnemyRoad {
     bullets.reserve(400);
   }
 
+  // This road makes more clones than the level plans for (enemies replaced as fast as they die,
+  // the dying kept 2 s, 200 bullets kept in flight): it sets their room aside as a level does for
+  // its own, for twice the most enemies the warm-up saw on the road and twice the bullets.
+  void ReserveForTheRoad(std::size_t mostOnRoad) {
+    tf::World& w = engine->GetWorld();
+    w.ReserveClones(*enemy, 2 * mostOnRoad, spawner);
+    w.ReserveClones(*squadBullet, 400);
+    if (const tf::SceneObject* impact = squadBullet->GetComponent<Projectile>()->impactEffect.Get())
+      w.ReserveClones(*impact, 400);
+  }
+
   // Keeps `count` enemies on the road: the dead are replaced by fresh clones far down the road;
   // player bullets make up the 200 in flight with the `others` (the squad's) already flying.
   void Refill(std::size_t others = 0) {
@@ -92,15 +104,20 @@ void BM_EnemiesOnTheRoad(benchmark::State& state) {
   EnemyRoad road(static_cast<int>(state.range(0)));
   // The squad never comes: the enemies run, probe and take hits, and the level stays on.
   GameController::instance->_stickman = nullptr;
+  std::size_t onRoad = 0;  // the living and the dying
   for (int i = 0; i < 900; ++i) {  // warm: pools filled by clones, deaths and removals
     road.Refill();
     road.engine->Frame(kDt);
+    onRoad = std::max(onRoad, road.spawner->ChildCount());
   }
+  road.ReserveForTheRoad(onRoad);
   const auto start = std::chrono::steady_clock::now();
   state.counters["allocs_per_frame"] = tf::bench::AllocationsPerRun(state, [&] {
     road.Refill();
     road.engine->Frame(kDt);
+    onRoad = std::max(onRoad, road.spawner->ChildCount());
   });
+  state.counters["most_on_road"] = static_cast<double>(onRoad);
   state.counters["enemies"] = static_cast<double>(road.count);
   const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
   state.counters["us_per_enemy_frame"] = us / static_cast<double>(state.iterations()) / road.count;
@@ -133,10 +150,13 @@ void BM_PeakFrameLevel20(benchmark::State& state) {
     group->Child(i)->GetComponent<StickmanController>()->StartTargetLookEnemy(false);
   // The enemies run at the squad but never reach it: the leader is out of their sight.
   gc._stickman = nullptr;
+  std::size_t onRoad = 0;
   for (int i = 0; i < 900; ++i) {  // warm: pools filled by clones, deaths and removals
     road.Refill(SquadBulletsInFlight(w));
     road.engine->Frame(kDt);
+    onRoad = std::max(onRoad, road.spawner->ChildCount());
   }
+  road.ReserveForTheRoad(onRoad);
   std::size_t squadBullets = 0;
   state.counters["allocs_per_frame"] = tf::bench::AllocationsPerRun(state, [&] {
     const std::size_t flying = SquadBulletsInFlight(w);

@@ -1,6 +1,7 @@
 // Enemy count, health and speed by level, and the paced release.
 #include "game/enemies/enemy_creator.h"
 
+#include <algorithm>
 #include <string>
 
 #include "game/enemies/enemy_controller.h"
@@ -39,6 +40,8 @@ EnemyCreator::SpeedBand EnemyCreator::SpeedBandFor(int level) {
 void EnemyCreator::OnFirstFrame() {
   level = Progress(*this).Read(keys::kLevel);
   SetEnemyNumberHealth(level);
+  // Every enemy of the level may be on the road at once.
+  if (const tf::SceneObject* tmpl = enemy.Get()) GetWorld().ReserveClones(*tmpl, static_cast<std::size_t>(std::max(0, enemyNumber)), &Owner());
 }
 
 void EnemyCreator::SetEnemyNumberHealth(int curLevel) {

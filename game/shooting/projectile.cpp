@@ -1,6 +1,8 @@
 // Bullet flight, look-ahead, the tag table and impact effects.
 #include "game/shooting/projectile.h"
 
+#include <cmath>
+
 #include "game/enemies/enemy_controller.h"
 #include "game/flow/progress_keys.h"
 #include "game/obstacles/chest_controller.h"
@@ -134,6 +136,17 @@ void Projectile::HandleHit(const tf::RaycastHit& hit) {
     if (!rule.showImpact) impactPsPlay = false;
   }
   if (impactPsPlay) ShowImpact(hit.point);
+}
+
+void Projectile::ReserveInFlight(tf::World& world, const tf::SceneObject& bullet, float interval, std::size_t guns) {
+  const auto* p = bullet.GetComponent<Projectile>();
+  if (!p || !(interval > 0) || guns == 0) return;
+  // One more than fit in the time, for a shot fired as the oldest one is removed.
+  const auto within = [interval](float seconds) { return static_cast<std::size_t>(std::ceil(seconds / interval)) + 1; };
+  world.ReserveClones(bullet, guns * within(p->lifeTime));
+  // An impact carried as a child comes with the bullet's own clone.
+  const tf::SceneObject* impact = p->impactEffect.Get();
+  if (impact && !impact->transform.IsChildOf(&bullet.transform)) world.ReserveClones(*impact, guns * within(1.0f));
 }
 
 void Projectile::ShowImpact(const tf::Vec3& point) {

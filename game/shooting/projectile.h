@@ -39,6 +39,11 @@ class Projectile : public tf::Component {
   };
   static const TagRule& RuleFor(const tf::SceneObject& hit);
 
+  // Sets memory aside, when a level loads, for the bullets `guns` guns firing every `interval`
+  // seconds keep in flight (a bullet lives lifeTime seconds) and the impact copies their hits
+  // leave (each kept for a second).
+  static void ReserveInFlight(tf::World& world, const tf::SceneObject& bullet, float interval, std::size_t guns);
+
  private:
   void HandleHit(const tf::RaycastHit& hit);
   void LeaveTheView();

@@ -5,6 +5,7 @@
 
 #include "game/flow/game_controller.h"
 #include "game/flow/progress_keys.h"
+#include "game/shooting/projectile.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/debug_lines.h"
 #include "platform/core/world.h"
@@ -48,6 +49,7 @@ void Shooter::OnFirstFrame() {
   }
   UpdateGunUpgrade();
   UpdateAutoFire();
+  if (const tf::SceneObject* bullet = projectile.Get()) Projectile::ReserveInFlight(GetWorld(), *bullet, fireRate, 1);
 }
 
 void Shooter::UpdateGunUpgrade() { fireRate = FireIntervalFor(Progress(*this).Read(keys::kFireRate)); }

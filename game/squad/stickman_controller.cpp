@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "game/flow/game_controller.h"
+#include "game/shooting/projectile.h"
 #include "game/squad/stickman_group.h"
 #include "game/squad/stickman_shooter.h"
 #include "platform/anim/animator.h"
@@ -71,7 +72,11 @@ void StickmanController::OnFirstFrame() {
   _collider = GetComponent<tf::Collider>();
   // Only members placed in the group or made by a merge can be touched by enemies.
   if (tf::Collider* c = _collider.Get()) c->SetEnabled(_inStickmanGroup);
-  if (StickmanShooter* gun = _stickmanShooter.Get()) gun->SetValues(_bullet, _fireRate, _fireDamage, _velocity);
+  if (StickmanShooter* gun = _stickmanShooter.Get()) {
+    gun->SetValues(_bullet, _fireRate, _fireDamage, _velocity);
+    // Each member that joins adds its gun's bullets in flight to what the level set aside.
+    if (const tf::SceneObject* b = _bullet.Get()) Projectile::ReserveInFlight(world, *b, _fireRate, 1);
+  }
   if (GameController* gc = _gameController.Get()) stickmanGroup = gc->curStickmanGroup.Get();
   rightSide = true;
   if (!_inStickmanGroup && GetTransform().Position().x < 0) rightSide = false;

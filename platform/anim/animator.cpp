@@ -21,6 +21,8 @@ void Animator::OnCreate() {
 
 void Animator::OnEnable() { InstallAnimators(GetWorld()).Add(*this); }
 
+void Animator::ReserveRoom(std::size_t count) { InstallAnimators(GetWorld()).Reserve(count); }
+
 void Animator::OnDisable() {
   if (auto* s = GetWorld().GetModule<AnimatorSystem>()) s->Remove(*this);
 }

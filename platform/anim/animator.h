@@ -76,6 +76,8 @@ class Animator : public Component {
   void OnCreate() override;
   void OnEnable() override;
   void OnDisable() override;
+  void MakeStorage() override { OnCreate(); }
+  void ReserveRoom(std::size_t count) override;
 
  private:
   friend class AnimatorSystem;

@@ -16,6 +16,7 @@ class AnimatorSystem : public WorldSystem {
   // everything it removes, and what is kept across scenes stays.
   void Add(Animator& a);
   void Remove(Animator& a);
+  void Reserve(std::size_t more) { live_.reserve(live_.size() + more); }
   std::size_t Count() const { return live_.size() - holes_; }
 
  private:

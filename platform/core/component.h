@@ -44,6 +44,13 @@ class Component : public Object {
   virtual void OnTriggerContact(Collider& /*other*/) {}
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
+  // Makes the storage its creation step would make, and nothing else: called on the measuring
+  // clone of World::ReserveClones, which never runs creation steps.
+  virtual void MakeStorage() {}
+  // Room for `count` more of its kind than there are now in the lists of the systems it joins
+  // when enabled; called by World::ReserveClones on the measuring clone, with every clone of this
+  // type reserved since the scene loaded.
+  virtual void ReserveRoom(std::size_t /*count*/) {}
 
   SceneObject& Owner() const { return *object_; }
   Transform& GetTransform() const;

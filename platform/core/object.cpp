@@ -50,4 +50,9 @@ void HandleTable::Unregister(std::uint32_t index) {
 
 std::size_t HandleTable::LiveCount() { return gLive; }
 
+void HandleTable::Reserve(std::size_t live) {
+  // Free slots are reused first, so the table grows only past its live count plus one.
+  Entries().reserve(live + 1);
+}
+
 }  // namespace tf

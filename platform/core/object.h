@@ -22,6 +22,8 @@ class HandleTable {
     return s.generation == generation ? s.object : nullptr;
   }
   static std::size_t LiveCount();
+  // Room for `live` objects at once without growing the table.
+  static void Reserve(std::size_t live);
 
  private:
   struct Entry {

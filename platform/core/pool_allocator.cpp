@@ -1,6 +1,7 @@
 // Size-class free lists.
 #include "platform/core/pool_allocator.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdlib>
 #include <new>
@@ -59,6 +60,7 @@ struct Pools {
   ChunkHeader* lastChunk = nullptr;
   ChunkHeader* lastLarge = nullptr;  // every large block, free or not, chained as the chunks are
   std::size_t chunks = 0;
+  PoolDemand* tally = nullptr;
 };
 
 Pools& State() {
@@ -82,7 +84,101 @@ bool LargeClassOf(std::size_t size, int& octave, int& step, std::size_t& block) 
   return true;
 }
 
+std::size_t ListLength(const FreeNode* n, std::size_t block) {
+  std::size_t length = 0;
+  while (n) {
+    TF_UNPOISON(const_cast<FreeNode*>(n), sizeof(FreeNode));
+    const FreeNode* next = n->next;
+    TF_POISON(const_cast<FreeNode*>(n), block);
+    n = next;
+    ++length;
+  }
+  return length;
+}
+
+void Push(FreeNode*& head, void* block, std::size_t size) {
+  TF_UNPOISON(block, sizeof(FreeNode));
+  auto* n = static_cast<FreeNode*>(block);
+  n->next = head;
+  head = n;
+  TF_POISON(n, size);
+}
+
+// A new large block, chained with the others so it stays reachable.
+void* NewLarge(Pools& p, std::size_t block) {
+  ++p.chunks;
+  auto* header = static_cast<ChunkHeader*>(::operator new(sizeof(ChunkHeader) + block));
+  header->previous = p.lastLarge;
+  p.lastLarge = header;
+  return header + 1;
+}
+
+// A new chunk of `count` blocks becomes the class's tail.
+void NewChunk(Pools& p, Tail& tail, std::size_t block, std::size_t count) {
+  auto* header = static_cast<ChunkHeader*>(::operator new(sizeof(ChunkHeader) + block * count));
+  header->previous = p.lastChunk;
+  p.lastChunk = header;
+  ++p.chunks;
+  tail.next = reinterpret_cast<char*>(header + 1);
+  tail.end = tail.next + block * count;
+  TF_POISON(tail.next, block * count);
+}
+
 }  // namespace
+
+void PoolDemand::Add(std::size_t size, std::size_t count) {
+  for (Entry& e : entries)
+    if (e.size == size) {
+      e.count += count;
+      return;
+    }
+  entries.push_back({size, count});
+}
+
+void PoolDemand::Add(const PoolDemand& other, std::size_t times) {
+  for (const Entry& e : other.entries) Add(e.size, e.count * times);
+}
+
+void PoolAllocator::BeginTally(PoolDemand& tally) { State().tally = &tally; }
+void PoolAllocator::EndTally() { State().tally = nullptr; }
+
+std::size_t PoolAllocator::Available(std::size_t size) {
+  if (size == 0) size = 1;
+  Pools& p = State();
+  if (size > kMaxPooled) {
+    int octave, step;
+    std::size_t block;
+    if (!LargeClassOf(size, octave, step, block)) return 0;
+    return ListLength(p.largeHeads[octave - kFirstLargeOctave][step], block);
+  }
+  const std::size_t c = ClassOf(size);
+  const std::size_t block = (c + 1) * kGranule;
+  const Tail& tail = p.tails[c];
+  return ListLength(p.heads[c], block) + static_cast<std::size_t>(tail.end - tail.next) / block;
+}
+
+void PoolAllocator::Reserve(const PoolDemand& demand) {
+  Pools& p = State();
+  for (const PoolDemand::Entry& e : demand.entries) {
+    const std::size_t available = Available(e.size);
+    if (available >= e.count) continue;
+    std::size_t need = e.count - available;
+    if (e.size > kMaxPooled) {
+      int octave, step;
+      std::size_t block;
+      if (!LargeClassOf(e.size, octave, step, block)) continue;  // beyond the pool: always the heap
+      FreeNode*& head = p.largeHeads[octave - kFirstLargeOctave][step];
+      for (; need > 0; --need) Push(head, NewLarge(p, block), block);
+      continue;
+    }
+    // The untouched rest of the current tail goes to the free list; one chunk holds the rest.
+    const std::size_t c = ClassOf(e.size);
+    const std::size_t block = (c + 1) * kGranule;
+    Tail& tail = p.tails[c];
+    for (; tail.next != tail.end; tail.next += block) Push(p.heads[c], tail.next, block);
+    NewChunk(p, tail, block, std::max(need, kChunkBytes / block > 0 ? kChunkBytes / block : std::size_t{1}));
+  }
+}
 
 void* PoolAllocator::Allocate(std::size_t size) {
   if (size == 0) size = 1;
@@ -91,36 +187,25 @@ void* PoolAllocator::Allocate(std::size_t size) {
     int octave, step;
     std::size_t block;
     if (!LargeClassOf(size, octave, step, block)) return ::operator new(size);
+    if (p.tally) p.tally->Add(block, 1);
     FreeNode*& head = p.largeHeads[octave - kFirstLargeOctave][step];
     if (FreeNode* n = head) {
       TF_UNPOISON(n, block);
       head = n->next;
       return n;
     }
-    ++p.chunks;
-    auto* header = static_cast<ChunkHeader*>(::operator new(sizeof(ChunkHeader) + block));
-    header->previous = p.lastLarge;
-    p.lastLarge = header;
-    return header + 1;
+    return NewLarge(p, block);
   }
   const std::size_t c = ClassOf(size);
   const std::size_t block = (c + 1) * kGranule;
+  if (p.tally) p.tally->Add(block, 1);
   if (FreeNode* n = p.heads[c]) {
     TF_UNPOISON(n, block);
     p.heads[c] = n->next;
     return n;
   }
   Tail& tail = p.tails[c];
-  if (tail.next == tail.end) {
-    const std::size_t count = kChunkBytes / block > 0 ? kChunkBytes / block : 1;
-    auto* header = static_cast<ChunkHeader*>(::operator new(sizeof(ChunkHeader) + block * count));
-    header->previous = p.lastChunk;
-    p.lastChunk = header;
-    ++p.chunks;
-    tail.next = reinterpret_cast<char*>(header + 1);
-    tail.end = tail.next + block * count;
-    TF_POISON(tail.next, block * count);
-  }
+  if (tail.next == tail.end) NewChunk(p, tail, block, kChunkBytes / block > 0 ? kChunkBytes / block : 1);
   void* n = tail.next;
   tail.next += block;
   TF_UNPOISON(n, block);
@@ -138,18 +223,11 @@ void PoolAllocator::Free(void* ptr, std::size_t size) {
       ::operator delete(ptr);
       return;
     }
-    auto* n = static_cast<FreeNode*>(ptr);
-    FreeNode*& head = p.largeHeads[octave - kFirstLargeOctave][step];
-    n->next = head;
-    head = n;
-    TF_POISON(n, block);
+    Push(p.largeHeads[octave - kFirstLargeOctave][step], ptr, block);
     return;
   }
-  auto* n = static_cast<FreeNode*>(ptr);
   const std::size_t c = ClassOf(size);
-  n->next = p.heads[c];
-  p.heads[c] = n;
-  TF_POISON(n, (c + 1) * kGranule);
+  Push(p.heads[c], ptr, (c + 1) * kGranule);
 }
 
 std::size_t PoolAllocator::ChunkCount() { return State().chunks; }

@@ -53,6 +53,11 @@ void WaitAwaiter::await_suspend(co::coroutine_handle<Routine::promise_type> h) n
 
 RoutineScheduler::~RoutineScheduler() { StopEverything(); }
 
+void RoutineScheduler::Reserve(std::size_t routines) {
+  slots_.reserve(routines);
+  for (auto* v : {&waiting_, &processing_, &incoming_, &endOfFrame_, &endScratch_}) v->reserve(routines);
+}
+
 RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
   auto h = routine.Release();
   if (!h) return {};

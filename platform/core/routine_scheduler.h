@@ -28,6 +28,8 @@ class RoutineScheduler {
   void ResumeEndOfFrame();
   // Ends every routine (scene unload).
   void StopEverything();
+  // Room for `routines` running and waiting at once without growing a list.
+  void Reserve(std::size_t routines);
 
   // Called by the wait awaiters.
   void Enqueue(std::int32_t slot, co::coroutine_handle<> h, WaitKind kind, double seconds);

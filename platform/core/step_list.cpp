@@ -29,6 +29,11 @@ void StepList::Remove(Component* c, int order) {
   c->stepSlot_[id_] = -1;
 }
 
+void StepList::Reserve(int order, std::size_t extra) {
+  for (Bucket& b : buckets_)
+    if (b.order == order) b.items.reserve(b.items.size() + extra);
+}
+
 void StepList::Compact() {
   if (!holes_ || iterating_) return;
   for (Bucket& b : buckets_) {

@@ -13,6 +13,8 @@ class StepList {
   explicit StepList(int id) : id_(id) {}
   void Add(Component* c, int order);
   void Remove(Component* c, int order);
+  // Room for `extra` more components of this order than it holds now.
+  void Reserve(int order, std::size_t extra);
   // Calls fn for every component in execution order. Components added while it runs are skipped
   // this time; removed ones are skipped at once.
   template <class F>

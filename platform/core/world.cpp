@@ -251,6 +251,62 @@ SceneObject* World::Clone(const SceneObject& original, const Vec3& position, con
   return root;
 }
 
+void World::ReserveClones(const SceneObject& original, std::size_t count, SceneObject* parent) {
+  // A count past any real level (a level number at the top of its range asks for billions of
+  // enemies) sets aside no more than this: the rest come from the heap, as they would without.
+  constexpr std::size_t kMostClones = 4096;
+  count = std::min(count, kMostClones);
+  if (count == 0) return;
+  // One clone under the template store measures the pool memory a clone takes: templates are
+  // never created, so no creation step, draw or registration happens; only the storage those
+  // steps would make is added by hand. Spare objects are kept aside meanwhile, so the tally sees
+  // a clone made of fresh ones.
+  std::vector<SceneObject*> spares;
+  spares.swap(spareObjects_);
+  PoolDemand one;
+  PoolAllocator::BeginTally(one);
+  const std::size_t awaiting = loadCreated_.size();
+  SceneObject* probe = Clone(original, templateStore_);
+  // Inside a load, the probe's components would wait for its end; they go with the probe.
+  loadCreated_.resize(awaiting);
+  std::size_t objects = 0, components = 0;
+  probe->ForEachInTree(true, [&](const SceneObject& o) {
+    ++objects;
+    for (Component* c : o.components_) {
+      c->MakeStorage();
+      ++components;
+      auto room = std::find_if(reservedRoom_.begin(), reservedRoom_.end(), [c](const auto& r) { return r.first == c->type_; });
+      if (room == reservedRoom_.end()) room = reservedRoom_.insert(room, {c->type_, 0});
+      room->second += count;
+      c->ReserveRoom(room->second);
+      const unsigned s = c->type_->steps;
+      if (s & kStepFrame) frameSteps_.Reserve(c->type_->executionOrder, count);
+      if (s & kStepPhysics) physicsSteps_.Reserve(c->type_->executionOrder, count);
+      if (s & kStepLate) lateSteps_.Reserve(c->type_->executionOrder, count);
+    }
+  });
+  PoolAllocator::EndTally();
+  DestroyTree(probe);
+  // The probe's objects go under the old spares, which are handed out in the order they had.
+  spareObjects_.insert(spareObjects_.end(), spares.begin(), spares.end());
+  reserved_.Add(one, count);
+  PoolAllocator::Reserve(reserved_);
+  reservedObjects_ += objects * count;
+  reservedComponents_ += components * count;
+  HandleTable::Reserve(HandleTable::LiveCount() + reservedObjects_ + reservedComponents_);
+  spareObjects_.reserve(reservedObjects_);
+  if (parent)
+    parent->transform.children_.reserve(parent->transform.children_.size() + count);
+  else
+    roots_.reserve(roots_.size() + count);
+  firstFrameQueue_.reserve(firstFrameQueue_.size() + reservedComponents_);
+  firstFrameScratch_.reserve(firstFrameQueue_.capacity());
+  removals_.reserve(removals_.size() + count);
+  removalScratch_.reserve(removals_.capacity());
+  // A routine or so per component of every clone, besides those running now.
+  routines_.Reserve(routines_.LiveCount() + reservedComponents_);
+}
+
 // ---- removal ------------------------------------------------------------------------------------------
 
 void World::Destroy(SceneObject* object, float delay) {
@@ -428,6 +484,9 @@ void World::UnloadScene(const std::vector<Ref<SceneObject>>& spare) {
   }
   unloading_ = false;
   removals_.clear();
+  reserved_.Clear();
+  reservedRoom_.clear();
+  reservedObjects_ = reservedComponents_ = 0;
   for (auto& s : systems_) s.system->OnSceneUnload(*this);
   sceneName_.clear();
 }

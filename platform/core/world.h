@@ -10,6 +10,7 @@
 
 #include "platform/core/field_io.h"
 #include "platform/core/layers.h"
+#include "platform/core/pool_allocator.h"
 #include "platform/core/random.h"
 #include "platform/core/routine_scheduler.h"
 #include "platform/core/services.h"
@@ -124,6 +125,13 @@ class World {
   // As above, placed at a world position and rotation.
   SceneObject* Clone(const SceneObject& original, const Vec3& position, const Quat& rotation,
                      SceneObject* parent = nullptr);
+
+  // Sets memory aside for `count` clones of `original` alive at once, so a level that asks at
+  // load for the clones it will make (enemies, bullets, effects) reaches the heap no more while it
+  // plays. Requests add up until the scene unloads. Only memory: no object, id or draw is spent
+  // (the measuring clone is a template, never created, and removed at once). At most 4,096 a call.
+  // Clones to be made under `parent` get room in its list of children (else among the roots).
+  void ReserveClones(const SceneObject& original, std::size_t count, SceneObject* parent = nullptr);
 
   // ---- removal ----
 
@@ -245,6 +253,10 @@ class World {
   CloneMap cloneMap_;
   std::vector<std::pair<const SceneObject*, SceneObject*>> cloneObjects_;
   std::vector<std::pair<const Component*, Component*>> cloneComponents_;
+  // What ReserveClones set aside for this scene, in all.
+  PoolDemand reserved_;
+  std::size_t reservedObjects_ = 0, reservedComponents_ = 0;
+  std::vector<std::pair<const TypeInfo*, std::size_t>> reservedRoom_;  // clones by component type
 
   SceneLoader sceneLoader_;
   bool loaderReplacesScene_ = false;

@@ -146,6 +146,10 @@ void ParticleEffect::Simulate(float dt, Random& random) {
 
 void ParticleEffect::OnCreate() { Reserve(); }
 
+void ParticleEffect::ReserveRoom(std::size_t count) {
+  if (auto* system = GetWorld().GetModule<ParticleSystem>()) system->Reserve(count);
+}
+
 void ParticleEffect::OnEnable() {
   system_ = GetWorld().GetModule<ParticleSystem>();
   if (system_) system_->Register(*this);

@@ -82,6 +82,8 @@ class ParticleEffect : public Component {
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;
+  void MakeStorage() override { Reserve(); }
+  void ReserveRoom(std::size_t count) override;
 
   static void Declare(TypeBuilder<ParticleEffect>& t);
 

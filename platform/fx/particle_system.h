@@ -31,6 +31,7 @@ class ParticleSystem : public WorldSystem {
 
   // Effects join while enabled.
   void Register(ParticleEffect& effect);
+  void Reserve(std::size_t more) { effects_.reserve(effects_.size() + more); }
   void Unregister(ParticleEffect& effect);
 
  private:

@@ -42,6 +42,10 @@ Rigidbody* Collider::AttachedRigidbody() const {
   return b && b->InPhysicsWorld() ? b : nullptr;
 }
 
+void Collider::ReserveRoom(std::size_t count) {
+  if (PhysicsWorld* w = GetWorld().GetModule<PhysicsWorld>()) w->ReserveColliders(count);
+}
+
 void Collider::OnEnable() {
   PhysicsWorld* w = GetWorld().GetModule<PhysicsWorld>();
   if (!w) {

@@ -35,6 +35,7 @@ class Collider : public Component {
 
   void OnEnable() override;
   void OnDisable() override;
+  void ReserveRoom(std::size_t count) override;
 
  protected:
   explicit Collider(ShapeKind kind) : kind_(kind) {}

@@ -38,6 +38,16 @@ int ColliderSet::TakeSlot() {
   return static_cast<int>(proxies_.size()) - 1;
 }
 
+void ColliderSet::Reserve(std::size_t colliders) {
+  const std::size_t n = static_cast<std::size_t>(count_) + colliders;
+  proxies_.reserve(n);
+  changed_.reserve(n);
+  hits_.reserve(n);
+  pending_.reserve(n);
+  tree_.Reserve(colliders);
+  triggerTree_.Reserve(colliders);
+}
+
 int ColliderSet::Add(Collider& c, Rigidbody* body) {
   const int slot = TakeSlot();
   ColliderProxy& p = proxies_[slot];

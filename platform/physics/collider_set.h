@@ -20,6 +20,8 @@ namespace tf {
 class ColliderSet {
  public:
   int Add(Collider& c, Rigidbody* body);
+  // Room for `colliders` more than are in use now, without growing any list.
+  void Reserve(std::size_t colliders);
   void Remove(int slot);
   void Clear();
 

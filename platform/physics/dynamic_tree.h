@@ -24,6 +24,8 @@ class DynamicTree {
   const PhysicsAabb& LeafBox(int leaf) const { return nodes_[leaf].box; }
   int LeafUser(int leaf) const { return nodes_[leaf].user; }
   void Clear();
+  // Room for `leaves` more leaves (and their parents) than the tree has held.
+  void Reserve(std::size_t leaves) { nodes_.reserve(nodes_.size() + 2 * leaves); }
 
   // Structure, for copying the tree into other forms.
   int Root() const { return root_; }

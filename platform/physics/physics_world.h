@@ -91,6 +91,11 @@ class PhysicsWorld : public WorldSystem {
   // ---- used by the components ----
 
   void AddCollider(Collider& c);
+  // Room for `colliders` more colliders than there are now, each touching a trigger or two.
+  void ReserveColliders(std::size_t colliders) {
+    colliders_.Reserve(colliders);
+    triggers_.Reserve(2 * colliders);
+  }
   void RemoveCollider(Collider& c);
   void AddBody(Rigidbody& b);
   void RemoveBody(Rigidbody& b);

@@ -17,6 +17,10 @@ class TriggerTracker {
   // pair that began, while both colliders are still in the world.
   void Deliver(const ColliderSet& set);
   void Clear();
+  // Room for `pairs` more touching pairs than there are now.
+  void Reserve(std::size_t pairs) {
+    for (auto* v : {&touching_, &next_, &begun_}) v->reserve(touching_.size() + pairs);
+  }
 
   std::size_t TouchingCount() const { return touching_.size(); }
 

@@ -21,6 +21,8 @@ class MaterialCopies : public WorldSystem {
   // A copy of `look`: a spare one when there is one, so tinting a fresh clone allocates nothing.
   Material* Take(const Material& look);
   void GiveBack(Material* copy) { spare_.push_back(copy); }
+  // Room for `more` copies given back beyond those there are.
+  void Reserve(std::size_t more) { spare_.reserve(spare_.size() + more); }
   Material& White() { return white_; }
 
   // Never in a phase: the world only keeps it.

@@ -65,6 +65,8 @@ void Renderer::ShadowPlacement(Vec3& center, float& radius) const {
   radius = std::max(b.extents.x, b.extents.z);
 }
 
+void Renderer::ReserveRoom(std::size_t count) { MaterialCopies::Of(GetWorld()).Reserve(count); }
+
 void Renderer::OnEnable() {
   reported_ = false;
   if (RenderSystem* rs = GetWorld().GetModule<RenderSystem>()) rs->Add(*this);

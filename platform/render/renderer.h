@@ -53,6 +53,7 @@ class Renderer : public Component {
 
   void OnEnable() override;
   void OnDisable() override;
+  void ReserveRoom(std::size_t count) override;
 
  protected:
   // Logs once per renderer that it cannot be drawn; the frame skips it.

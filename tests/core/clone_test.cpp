@@ -1,6 +1,8 @@
 // Cloning: deep copies of declared fields, remapped inner references, kept outer ones, placement.
 #include <gtest/gtest.h>
 
+#include "bench/alloc_counter.h"
+#include "platform/core/pool_containers.h"
 #include "tests/core/core_test_types.h"
 
 namespace tf {
@@ -109,6 +111,78 @@ TEST(SceneEvents, InvokeRegisteredMethodsWithTheirArgumentAndSkipDeadTargets) {
   w.Frame(1.0f / 60);
   e.Invoke();  // the target is gone: nothing happens
   EXPECT_EQ(TypeOf<Holder>().FindMethod("Missing"), nullptr);
+}
+
+
+// A clone's pooled data: fields copied from the template, and storage its creation step makes.
+struct Stocked : Component {
+  TF_COMPONENT(Stocked, Component)
+ public:
+  static inline int created = 0;
+  PoolString label;
+  PoolVector<int> marks;
+  PoolVector<double> storage;
+  static constexpr std::size_t kStorage = 1530;  // 12,240 bytes: a block size of its own
+  void OnCreate() override {
+    ++created;
+    MakeStorage();
+  }
+  void MakeStorage() override { storage.assign(kStorage, 0.0); }
+  static void Declare(TypeBuilder<Stocked>& t) {
+    t.Field("label", &Stocked::label);
+    t.Field("marks", &Stocked::marks);
+  }
+};
+
+TEST(Clone, ReservedClonesReachNoHeapAndTheReserveRunsNoStepAndSpendsNoObject) {
+  World w;
+  SceneObject* tmpl = w.MakeTemplate("enemy");
+  SceneObject* head = w.CreateObject("head", tmpl);
+  w.AddComponent<Stocked>(*tmpl)->label = "a label longer than the short-string buffer";
+  w.AddComponent<Stocked>(*head)->marks = {1, 2, 3, 4, 5, 6, 7, 8};
+  SceneObject* spawner = w.CreateObject("spawner");
+  constexpr std::size_t kClones = 12;
+  const std::size_t storageBytes = Stocked::kStorage * sizeof(double);
+  // Among the roots, then under a parent; the first set of clones stays alive.
+  for (SceneObject* parent : {static_cast<SceneObject*>(nullptr), spawner}) {
+    SCOPED_TRACE(parent ? "under a parent" : "among the roots");
+    ASSERT_LT(PoolAllocator::Available(storageBytes), 2 * kClones) << "the fixture needs a block size the pool is short of";
+    Stocked::created = 0;
+    const std::size_t live = HandleTable::LiveCount();
+    const std::size_t templates = w.TemplateStore().ChildCount();
+    const std::size_t roots = w.Roots().size();
+    w.ReserveClones(*tmpl, kClones, parent);
+    EXPECT_EQ(Stocked::created, 0) << "no creation step runs for the reserve";
+    EXPECT_EQ(HandleTable::LiveCount(), live);
+    EXPECT_EQ(w.TemplateStore().ChildCount(), templates);
+    EXPECT_EQ(w.Roots().size(), roots);
+    EXPECT_GE(PoolAllocator::Available(storageBytes), 2 * kClones);
+
+    const std::size_t before = bench::AllocationCount();
+    SceneObject* last = nullptr;
+    for (std::size_t i = 0; i < kClones; ++i) last = w.Clone(*tmpl, parent);
+    EXPECT_EQ(bench::AllocationCount() - before, 0u);
+    EXPECT_EQ(Stocked::created, static_cast<int>(2 * kClones));
+    const auto* copy = last->Child(0)->GetComponent<Stocked>();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->marks.size(), 8u) << "the clones still copy their template";
+    EXPECT_EQ(copy->storage.size(), Stocked::kStorage);
+  }
+  EXPECT_EQ(spawner->ChildCount(), kClones);
+}
+
+
+TEST(Clone, AReserveInsideALoadLeavesNothingOfItsMeasuringCloneForTheLoadsEnd) {
+  World w;
+  SceneObject* tmpl = w.MakeTemplate("enemy");
+  w.AddComponent<Stocked>(*tmpl);
+  Stocked::created = 0;
+  w.BeginLoad();
+  SceneObject* loaded = w.CreateObject("loaded");
+  w.AddComponent<Stocked>(*loaded);
+  w.ReserveClones(*tmpl, 4);
+  w.EndLoad();  // would reach the removed probe's components if they were still waiting
+  EXPECT_EQ(Stocked::created, 1) << "only the loaded object's component is created";
 }
 
 }  // namespace

@@ -89,5 +89,39 @@ TEST(Pool, PooledStringsAndListsConvertAndCompareLikeStandardOnes) {
   EXPECT_TRUE(list.empty());
 }
 
+
+TEST(Pool, ATallyCountsBlocksBySizeAndAReserveHandsThemOutWithoutTheHeap) {
+  // Sizes no other test here asks for, so the free lists start short: small, large, near the top.
+  const std::size_t sizes[] = {1200, 8176, 13000, (std::size_t{1} << 22) + 4096};
+  constexpr std::size_t kCount = 5;
+  for (std::size_t size : sizes) {
+    SCOPED_TRACE(size);
+    PoolDemand tally;
+    PoolAllocator::BeginTally(tally);
+    PoolAllocator::Free(PoolAllocator::Allocate(size), size);
+    PoolAllocator::Free(PoolAllocator::Allocate(size - 1), size - 1);  // the same block size
+    PoolAllocator::EndTally();
+    ASSERT_EQ(tally.entries.size(), 1u);
+    EXPECT_GE(tally.entries[0].size, size);
+    EXPECT_EQ(tally.entries[0].count, 2u);
+
+    PoolDemand demand;
+    demand.Add(tally, kCount);  // 2 × 5: ten blocks
+    PoolAllocator::Reserve(demand);
+    EXPECT_GE(PoolAllocator::Available(size), 2 * kCount);
+    const std::size_t chunks = PoolAllocator::ChunkCount();
+    PoolAllocator::Reserve(demand);
+    EXPECT_EQ(PoolAllocator::ChunkCount(), chunks) << "a reserve already met takes nothing more";
+
+    std::vector<void*> blocks;
+    blocks.reserve(2 * kCount);
+    const std::size_t before = bench::AllocationCount();
+    for (std::size_t i = 0; i < 2 * kCount; ++i) blocks.push_back(PoolAllocator::Allocate(size));
+    EXPECT_EQ(bench::AllocationCount() - before, 0u);
+    for (void* b : blocks) static_cast<unsigned char*>(b)[size - 1] = 3;
+    for (void* b : blocks) PoolAllocator::Free(b, size);
+  }
+}
+
 }  // namespace
 }  // namespace tf
