@@ -64,7 +64,13 @@ void SpritePainter::Layer(const Distance& shape, Color color, Vec2 lo, Vec2 hi, 
 }
 
 void SpritePainter::CopyTo(std::uint8_t* atlas, int atlasWidth, int x0, int y0) const {
-  auto byte = [](float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+  // Rounds half away from zero; in double, a channel times 255 plus a half is exact wherever the
+  // sum's whole part depends on it, and this runs for every texel (a library call each was most
+  // of the painting).
+  auto byte = [](float v) {
+    const float c = v > 0 ? (v < 1 ? v : 1.0f) : 0.0f;
+    return static_cast<std::uint8_t>(static_cast<double>(c * 255) + 0.5);
+  };
   for (int y = 0; y < height_; ++y)
     for (int x = 0; x < width_; ++x) {
       const Color& c = pixels_[static_cast<std::size_t>(y) * width_ + x];

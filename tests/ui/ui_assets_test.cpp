@@ -1,7 +1,9 @@
 // Procedural sprites and their atlas, the asset listing, and the declared interface types.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <set>
 #include <string>
 
@@ -84,6 +86,28 @@ TEST(UiAssets, PaintingThatSkipsPixelsFarFromEdgesMatchesAskingEveryPixel) {
       }
     EXPECT_EQ(differing, 0);
   }
+}
+
+// Channels go into the atlas rounded to the nearest byte, halves away from zero; the values just
+// either side of each half step are where a sum in single precision would round the wrong way.
+TEST(UiAssets, PaintedChannelsRoundToTheNearestByteAtEveryHalfStep) {
+  std::vector<float> values = {-0.25f, -0.0f, 0.0f, 1.0f, 1.5f};
+  for (int k = 0; k < 255; ++k) {
+    const float half = (k + 0.5f) / 255;
+    values.insert(values.end(), {std::nextafter(half, 0.0f), half, std::nextafter(half, 1.0f)});
+  }
+  values.push_back(std::nextafter(0.5f, 0.0f) / 255);  // times 255 just under a half
+  int wrong = 0;
+  for (const float v : values) {
+    SpritePainter painter(1, 1);
+    painter.Layer([](Vec2) { return -10.0f; }, Color{v, v, v, v});
+    std::uint8_t texel[4] = {};
+    painter.CopyTo(texel, 1, 0, 0);
+    const auto expected = static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+    for (const std::uint8_t b : texel) wrong += b != expected;
+    if (texel[3] != expected) ADD_FAILURE() << "channel " << v << " became " << int(texel[3]) << ", not " << int(expected);
+  }
+  EXPECT_EQ(wrong, 0);
 }
 
 TEST(UiAssets, SpritesArePlacedAtOnceAndPaintedWhenTheirAtlasIsFirstAskedFor) {
