@@ -13,6 +13,9 @@
 
 namespace tf {
 
+// Member names as views: a lookup then compares by length instead of measuring the literal each time.
+using namespace std::string_view_literals;
+
 FileLoader::FileLoader(LoadSession& session, std::string label, const JsonDocument& doc)
     : session_(session), label_(std::move(label)), doc_(doc) {}
 
@@ -108,11 +111,11 @@ void FileLoader::ReadSceneRoots() {
     return;
   }
   CheckKeys(root, {"scene", "objects"});
-  if (auto n = root.find("scene"); n != root.end() && !n->is_string()) {
+  if (auto n = root.find("scene"sv); n != root.end() && !n->is_string()) {
     Step s(*this, "scene");
     Error("expected the scene name as a string");
   }
-  auto objects = root.find("objects");
+  auto objects = root.find("objects"sv);
   if (objects == root.end() || !objects->is_array()) {
     Error("expected \"objects\": a list of object entries");
     return;
@@ -138,11 +141,11 @@ SceneObject* FileLoader::ReadTemplateRoot(const std::string& name) {
     return nullptr;
   }
   CheckKeys(root, {"template", "object"});
-  if (auto n = root.find("template"); n != root.end() && (!n->is_string() || n->get_ref<const std::string&>() != name)) {
+  if (auto n = root.find("template"sv); n != root.end() && (!n->is_string() || n->get_ref<const std::string&>() != name)) {
     Step s(*this, "template");
     Error("the template's name must be its file name, \"" + name + "\"");
   }
-  auto object = root.find("object");
+  auto object = root.find("object"sv);
   if (object == root.end() || !object->is_object()) {
     Error("expected \"object\": the template's root object entry");
     return nullptr;
@@ -178,9 +181,9 @@ SceneObject* FileLoader::BuildObject(const Json& e, SceneObject* parent, std::ui
     Error("expected an object entry {\"name\": ..., \"components\": [...]}");
     return nullptr;
   }
-  if (e.contains("instance")) return BuildInstance(e, parent, parentPath);
+  if (e.contains("instance"sv)) return BuildInstance(e, parent, parentPath);
 
-  auto n = e.find("name");
+  auto n = e.find("name"sv);
   const std::string name = n != e.end() && n->is_string() ? n->get<std::string>() : "Object";
   const std::uint32_t path = AddPath(parentPath, name);
   object_ = path;
@@ -196,7 +199,7 @@ SceneObject* FileLoader::BuildObject(const Json& e, SceneObject* parent, std::ui
   AfterRootCreated(o, parent);
   RegisterId(e, o, false);
   ReadObjectProperties(e, *o);
-  if (auto comps = e.find("components"); comps != e.end()) {
+  if (auto comps = e.find("components"sv); comps != e.end()) {
     Step s(*this, "components");
     if (!comps->is_array()) {
       field_ = "components";
@@ -219,7 +222,7 @@ SceneObject* FileLoader::BuildObject(const Json& e, SceneObject* parent, std::ui
 bool FileLoader::Defer(const Json& e, SceneObject& o, std::uint32_t path) {
   // An outline of the children (see JsonDocument::SetOutlineInactiveChildren) holds all that is
   // looked at here: how many there are and their ids.
-  auto children = e.find("children");
+  auto children = e.find("children"sv);
   if (children == e.end() || !children->is_array() || children->empty() || depth_ >= kMaxDepth) return false;
   const std::size_t part = owed_->parts.size();
   owed_->parts.push_back({Ref<SceneObject>(&o), &e, paths_[path], loc_, depth_});
@@ -238,7 +241,7 @@ void FileLoader::CheckOwedInstances(const Json& entries) {
     const Json& e = entries[i];
     if (!e.is_object()) continue;
     Step s(*this, i);
-    if (auto inst = e.find("instance"); inst != e.end() && inst->is_string()) {
+    if (auto inst = e.find("instance"sv); inst != e.end() && inst->is_string()) {
       const std::string& name = inst->get_ref<const std::string&>();
       using S = ContentLoader::TemplateStatus;
       ContentLoader::TemplateResult r;
@@ -257,7 +260,7 @@ void FileLoader::CheckOwedInstances(const Json& entries) {
         field_.clear();
       }
     }
-    if (auto children = e.find("children"); children != e.end() && children->is_array()) {
+    if (auto children = e.find("children"sv); children != e.end() && children->is_array()) {
       Step c(*this, "children");
       CheckOwedInstances(*children);
     }
@@ -268,12 +271,12 @@ void FileLoader::NoteOwedIds(const Json& entries, std::size_t part) {
   // The ids object, component and instance entries give; field values named "id" are not ids.
   for (const Json& e : entries) {
     if (!e.is_object()) continue;
-    if (auto id = e.find("id"); id != e.end() && id->is_string()) owed_->owedIds.emplace(id->get<std::string>(), part);
-    if (auto comps = e.find("components"); comps != e.end() && comps->is_array())
+    if (auto id = e.find("id"sv); id != e.end() && id->is_string()) owed_->owedIds.emplace(id->get<std::string>(), part);
+    if (auto comps = e.find("components"sv); comps != e.end() && comps->is_array())
       for (const Json& c : *comps)
         if (c.is_object())
-          if (auto id = c.find("id"); id != c.end() && id->is_string()) owed_->owedIds.emplace(id->get<std::string>(), part);
-    if (auto children = e.find("children"); children != e.end() && children->is_array()) NoteOwedIds(*children, part);
+          if (auto id = c.find("id"sv); id != c.end() && id->is_string()) owed_->owedIds.emplace(id->get<std::string>(), part);
+    if (auto children = e.find("children"sv); children != e.end() && children->is_array()) NoteOwedIds(*children, part);
   }
 }
 
@@ -289,7 +292,7 @@ void FileLoader::BuildOwedPart(const OwedContent::Part& part) {
 }
 
 void FileLoader::BuildChildren(const Json& e, SceneObject& o, std::uint32_t path) {
-  auto found = e.find("children");
+  auto found = e.find("children"sv);
   if (found == e.end()) return;
   const Json* children = &doc_.Full(*found);  // inactive content may be read in outline only
   Step s(*this, "children");
@@ -317,7 +320,7 @@ void FileLoader::BuildChildren(const Json& e, SceneObject& o, std::uint32_t path
 }
 
 void FileLoader::RegisterId(const Json& e, Object* target, bool isComponent) {
-  auto it = e.find("id");
+  auto it = e.find("id"sv);
   if (it == e.end()) return;
   Step s(*this, "id");
   const std::string saved = std::exchange(field_, "id");
@@ -330,13 +333,13 @@ void FileLoader::RegisterId(const Json& e, Object* target, bool isComponent) {
 }
 
 void FileLoader::ReserveId(const Json& e, bool isComponent) {
-  auto it = e.find("id");
+  auto it = e.find("id"sv);
   if (it != e.end() && it->is_string()) ids_.emplace(it->get<std::string>(), IdTarget{nullptr, isComponent});
 }
 
 void FileLoader::ReadObjectProperties(const Json& e, SceneObject& o) {
   // Each property read with the same value rules as component fields.
-  auto read = [&](const char* key, auto& value) {
+  auto read = [&](std::string_view key, auto& value) {
     auto it = e.find(key);
     if (it == e.end()) return false;
     Step s(*this, key);
@@ -356,7 +359,7 @@ void FileLoader::ReadObjectProperties(const Json& e, SceneObject& o) {
   Quat q;
   if (read("rotation", q)) o.transform.SetLocalRotation(q);
   if (read("scale", v)) o.transform.SetLocalScale(v);
-  if (auto it = e.find("layer"); it != e.end()) {
+  if (auto it = e.find("layer"sv); it != e.end()) {
     Step s(*this, "layer");
     field_ = "layer";
     const int layer = it->is_string() ? session_.world.GetLayers().IndexOf(it->get_ref<const std::string&>()) : -1;
@@ -379,7 +382,7 @@ void FileLoader::BuildComponent(const Json& c, SceneObject& o) {
     Error("expected a component entry {\"type\": ..., \"fields\": {...}}");
     return;
   }
-  auto t = c.find("type");
+  auto t = c.find("type"sv);
   if (t == c.end() || !t->is_string()) {
     Error("a component entry needs its \"type\" name");
     return;
@@ -392,7 +395,7 @@ void FileLoader::BuildComponent(const Json& c, SceneObject& o) {
                         : !type->isComponent ? "not a component type"
                         : !type->create      ? "this component type cannot be created (abstract)"
                                              : nullptr;
-  auto fields = c.find("fields");
+  auto fields = c.find("fields"sv);
   const bool badFields = fields != c.end() && !fields->is_object();
   if (problem || badFields) {
     Step s(*this, problem ? "type" : "fields");
@@ -403,7 +406,7 @@ void FileLoader::BuildComponent(const Json& c, SceneObject& o) {
   Component* comp = session_.world.AddComponent(o, *type);
   component_ = type->name;
   RegisterId(c, comp, true);
-  if (auto en = c.find("enabled"); en != c.end()) {
+  if (auto en = c.find("enabled"sv); en != c.end()) {
     Step s(*this, "enabled");
     field_ = "enabled";
     if (!en->is_boolean())

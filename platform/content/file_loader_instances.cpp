@@ -10,15 +10,17 @@
 
 namespace tf {
 
+using namespace std::string_view_literals;  // member names as views (see file_loader.cpp)
+
 SceneObject* FileLoader::BuildInstance(const Json& e, SceneObject* parent, std::uint32_t parentPath) {
   const Json& inst = e["instance"];
   std::string name = inst.is_string() ? inst.get<std::string>() : "Object";
-  if (auto n = e.find("name"); n != e.end() && n->is_string()) name = n->get<std::string>();
+  if (auto n = e.find("name"sv); n != e.end() && n->is_string()) name = n->get<std::string>();
   std::uint32_t path = AddPath(parentPath, name);
   object_ = path;
   CheckKeys(e, {"instance", "name", "id", "tag", "layer", "active", "position", "rotation", "scale", "overrides",
                 "children"});
-  if (auto n = e.find("name"); n != e.end() && (!n->is_string() || name.find('/') != std::string::npos)) {
+  if (auto n = e.find("name"sv); n != e.end() && (!n->is_string() || name.find('/') != std::string::npos)) {
     Step s(*this, "name");
     field_ = "name";
     Error(n->is_string() ? "object names cannot contain '/'" : "expected a string");
@@ -46,7 +48,7 @@ SceneObject* FileLoader::BuildInstance(const Json& e, SceneObject* parent, std::
 
   SceneObject* o = session_.world.Clone(*tmpl, parent);
   AfterRootCreated(o, parent);
-  if (e.contains("name")) {
+  if (e.contains("name"sv)) {
     o->SetName(name);
   } else if (o->Name() != name) {
     path = AddPath(parentPath, o->Name());
@@ -54,7 +56,7 @@ SceneObject* FileLoader::BuildInstance(const Json& e, SceneObject* parent, std::
   }
   RegisterId(e, o, false);
   ReadObjectProperties(e, *o);
-  if (auto ov = e.find("overrides"); ov != e.end()) ApplyOverrides(*ov, *o, path);
+  if (auto ov = e.find("overrides"sv); ov != e.end()) ApplyOverrides(*ov, *o, path);
   object_ = path;
   component_ = {};
   BuildChildren(e, *o, path);

@@ -14,6 +14,8 @@
 
 namespace tf {
 
+using namespace std::string_view_literals;  // member names as views (see file_loader.cpp)
+
 namespace {
 const Json* Member(const Json& j, const char* key) {
   if (!j.is_object()) return nullptr;
@@ -35,7 +37,7 @@ bool FileLoader::ReadRef(const Json& j, RefBase& out, const TypeInfo* componentT
     return true;
   }
   // An object field may name a template: the object is then that template's tree, to copy.
-  if (!componentType && j.is_object() && j.contains("template")) return ReadTemplate(j, out);
+  if (!componentType && j.is_object() && j.contains("template"sv)) return ReadTemplate(j, out);
   const std::string* id = SingleString(j, "ref");
   if (!id) {
     Error(componentType ? "expected a reference {\"ref\": \"id\"} or null"

@@ -27,7 +27,7 @@ namespace tf {
 namespace {
 
 constexpr char kMagic[4] = {'T', 'F', 'P', 'K'};
-constexpr std::uint32_t kVersion = 3;
+constexpr std::uint32_t kVersion = 4;
 constexpr std::size_t kHeaderBytes = 4 + 4 + 8 + 8 + 8 + 8;
 // A source changed less than this before it was packed may change again within the same tick of
 // the file system's clock: its stamp is not recorded, and its text's hash decides.
@@ -280,6 +280,15 @@ std::uint64_t ContentHash(std::string_view bytes) {
   constexpr std::uint64_t kMul = 0x9E3779B97F4A7C15ull;
   std::uint64_t h = 0xCBF29CE484222325ull ^ (bytes.size() * kMul);
   std::size_t i = 0;
+  // Four independent lanes over each 32 bytes: one chain of multiplies would wait on itself, and
+  // every read of a pack hashes all of it.
+  std::uint64_t lane[4] = {h, h ^ 1, h ^ 2, h ^ 3};
+  for (; i + 32 <= bytes.size(); i += 32)
+    for (int k = 0; k < 4; ++k) {
+      lane[k] = (lane[k] ^ Load64(bytes, i + 8 * k)) * kMul;
+      lane[k] ^= lane[k] >> 29;
+    }
+  for (int k = 0; k < 4; ++k) h = ((h ^ lane[k]) * kMul) ^ (h >> 31);
   for (; i + 8 <= bytes.size(); i += 8) {
     h = (h ^ Load64(bytes, i)) * kMul;
     h ^= h >> 29;

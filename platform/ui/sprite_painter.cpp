@@ -9,21 +9,40 @@ namespace tf {
 SpritePainter::SpritePainter(int width, int height)
     : width_(width), height_(height), pixels_(static_cast<std::size_t>(width) * height, Color{1, 1, 1, 0}) {}
 
-void SpritePainter::Layer(const Distance& shape, Color color) {
-  Layer(shape, color, Vec2(-1e30f), Vec2(1e30f));
+void SpritePainter::Layer(const Distance& shape, Color color, float steepest) {
+  Layer(shape, color, Vec2(-1e30f), Vec2(1e30f), steepest);
 }
 
-void SpritePainter::Layer(const Distance& shape, Color color, Vec2 lo, Vec2 hi) {
+void SpritePainter::Layer(const Distance& shape, Color color, Vec2 lo, Vec2 hi, float steepest) {
   const Vec2 half(width_ * 0.5f, height_ * 0.5f);
   // A pixel is uncovered where the distance is half a pixel or more; two pixels of margin leave
   // room for rounding.
   constexpr float kMargin = 2;
+  // A pixel whose distance is past the half pixel by this much more lets its neighbours skip the
+  // question: their coverage is the same whole 0 or 1, far beyond any rounding of the distance.
+  constexpr float kSlack = 0.25f;
   lo -= Vec2(kMargin), hi += Vec2(kMargin);
-  for (int y = 0; y < height_; ++y)
+  for (int y = 0; y < height_; ++y) {
+    int known = 0;  // pixels ahead in this row whose coverage is `knownCoverage`
+    float knownCoverage = 0;
     for (int x = 0; x < width_; ++x) {
       const Vec2 p(x + 0.5f - half.x, half.y - (y + 0.5f));
       const bool near = p.x >= lo.x && p.x <= hi.x && p.y >= lo.y && p.y <= hi.y;
-      const float coverage = near ? std::clamp(0.5f - shape(p), 0.0f, 1.0f) : 0.0f;
+      float coverage = 0;
+      if (near && known > 0) {
+        coverage = knownCoverage;
+        --known;
+      } else if (near) {
+        const float d = shape(p);
+        coverage = std::clamp(0.5f - d, 0.0f, 1.0f);
+        const float beyond = std::abs(d) - 0.5f - kSlack;
+        if (steepest > 0 && beyond >= steepest && (coverage == 0 || coverage == 1)) {
+          known = static_cast<int>(std::min(beyond / steepest, static_cast<float>(width_)));
+          knownCoverage = coverage;
+        }
+      } else {
+        known = 0;
+      }
       Color& o = pixels_[static_cast<std::size_t>(y) * width_ + x];
       const float a = color.a * coverage;
       // Transparent pixels take the first layer's colour so filtering never blends in black.
@@ -40,11 +59,18 @@ void SpritePainter::Layer(const Distance& shape, Color color, Vec2 lo, Vec2 hi) 
       }
       o.a = outA;
     }
+  }
   painted_ = true;
 }
 
 void SpritePainter::CopyTo(std::uint8_t* atlas, int atlasWidth, int x0, int y0) const {
-  auto byte = [](float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+  // Rounds half away from zero; in double, a channel times 255 plus a half is exact wherever the
+  // sum's whole part depends on it, and this runs for every texel (a library call each was most
+  // of the painting).
+  auto byte = [](float v) {
+    const float c = v > 0 ? (v < 1 ? v : 1.0f) : 0.0f;
+    return static_cast<std::uint8_t>(static_cast<double>(c * 255) + 0.5);
+  };
   for (int y = 0; y < height_; ++y)
     for (int x = 0; x < width_; ++x) {
       const Color& c = pixels_[static_cast<std::size_t>(y) * width_ + x];

@@ -16,10 +16,12 @@ class SpritePainter {
   using Distance = std::function<float(Vec2)>;
 
   SpritePainter(int width, int height);
-  void Layer(const Distance& shape, Color color);
+  // With `steepest` (> 0), the distance changes by at most that much per pixel moved: a pixel
+  // far from the edge then tells the coverage of its neighbours along the row without asking.
+  void Layer(const Distance& shape, Color color, float steepest = 0);
   // The same for a shape inside the box [lo, hi] (shape coordinates): pixels well outside it are
   // known to be uncovered, so their distance is never asked for.
-  void Layer(const Distance& shape, Color color, Vec2 lo, Vec2 hi);
+  void Layer(const Distance& shape, Color color, Vec2 lo, Vec2 hi, float steepest = 0);
   // Copies the image into an RGBA8 atlas `atlasWidth` pixels wide at (x, y), top row first.
   void CopyTo(std::uint8_t* atlas, int atlasWidth, int x, int y) const;
   int Width() const { return width_; }

@@ -1,6 +1,7 @@
 // Sprite recipes: their declared fields, checks, and painting by walking each layer's shape tree.
 #include "platform/ui/sprite_recipe.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/content/config_reader.h"
@@ -108,15 +109,24 @@ bool SpriteShape::Bounds(Vec2& lo, Vec2& hi) const {
   return false;
 }
 
+float SpriteShape::Steepest() const {
+  // Exact distances change by at most one per pixel; a minimum, maximum or negation of distances
+  // by at most their steepest; a rotation not at all.
+  if (shape == SpriteShapeKind::HalfPlane) return glm::length(normal);
+  float steepest = 1;
+  for (const SpriteShape& part : of) steepest = std::max(steepest, part.Steepest());
+  return steepest;
+}
+
 void SpriteRecipe::Paint(SpritePainter& painter) const {
   for (const SpriteLayer& l : layers) {
     Vec2 lo, hi;
     const bool bounded = l.shape.Bounds(lo, hi);
     const auto distance = [&](Vec2 p) { return l.shape.Distance(p); };
     if (bounded)
-      painter.Layer(distance, l.color, lo, hi);
+      painter.Layer(distance, l.color, lo, hi, l.shape.Steepest());
     else
-      painter.Layer(distance, l.color);
+      painter.Layer(distance, l.color, l.shape.Steepest());
   }
 }
 

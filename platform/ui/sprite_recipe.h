@@ -53,6 +53,9 @@ struct SpriteShape {
   // A box the shape lies in: outside it by `m`, the distance is at least `m`. False when the shape
   // has no bound (a half plane).
   bool Bounds(Vec2& lo, Vec2& hi) const;
+  // How much the distance can change at most per pixel moved (1 but for a half plane whose
+  // normal is not of unit length).
+  float Steepest() const;
 };
 
 struct SpriteLayer {

@@ -1,10 +1,15 @@
 // Procedural sprites and their atlas, the asset listing, and the declared interface types.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <set>
 #include <string>
 
 #include "platform/core/type_info.h"
+#include "platform/ui/sprite_painter.h"
+#include "platform/ui/sprite_recipe.h"
 #include "platform/ui/ui_sprites.h"
 #include "tests/ui/ui_fixture.h"
 
@@ -16,6 +21,93 @@ float AlphaAt(const UiAtlas& atlas, const Sprite& s, float fx, float fy) {
   const int x = static_cast<int>((s.uvMin.x + (s.uvMax.x - s.uvMin.x) * fx) * atlas.width);
   const int y = static_cast<int>((s.uvMin.y + (s.uvMax.y - s.uvMin.y) * fy) * atlas.height);
   return atlas.pixels[(static_cast<std::size_t>(y) * atlas.width + x) * 4 + 3] / 255.0f;
+}
+
+SpriteShape Shape(SpriteShapeKind kind, std::vector<SpriteShape> of = {}) {
+  SpriteShape s;
+  s.shape = kind;
+  s.of = std::move(of);
+  return s;
+}
+
+// A recipe's painting lets pixels far from an edge answer for their row neighbours: every pixel
+// must come out as when each one's distance is asked. A steep half plane (normal of length 3)
+// shows a bound that is too loose; the others each kind of part a bound passes through.
+TEST(UiAssets, PaintingThatSkipsPixelsFarFromEdgesMatchesAskingEveryPixel) {
+  using K = SpriteShapeKind;
+  SpriteShape circle = Shape(K::Circle);
+  circle.center = {3, -2}, circle.radius = 21;
+  SpriteShape box = Shape(K::RoundBox);
+  box.halfSize = {26, 12}, box.radius = 5;
+  SpriteShape steep = Shape(K::HalfPlane);
+  steep.normal = {3, 0}, steep.offset = 20;
+  SpriteShape triangle = Shape(K::Polygon);
+  triangle.points = {{-20, -15}, {22, -10}, {0, 25}};
+  SpriteShape capsule = Shape(K::Capsule);
+  capsule.from = {-25, -20}, capsule.to = {20, 18}, capsule.radius = 6;
+  SpriteShape stroke = Shape(K::Stroke, {box});
+  stroke.width = 3;
+  SpriteShape turned = Shape(K::Rotate, {box});
+  turned.axis = Vec2(std::cos(0.6f), std::sin(0.6f));
+  const struct {
+    const char* name;
+    SpriteShape shape;
+  } cases[] = {
+      {"circle", circle},
+      {"steep half plane", steep},
+      {"polygon", triangle},
+      {"capsule", capsule},
+      {"stroke", stroke},
+      {"rotate", turned},
+      {"subtract", Shape(K::Subtract, {circle, triangle})},
+      {"intersect with a steep half plane", Shape(K::Intersect, {box, steep})},
+      {"union", Shape(K::Union, {capsule, circle})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SpriteRecipe recipe;
+    recipe.size = {72, 64};
+    recipe.layers = {{Color{0.2f, 0.4f, 0.9f, 1}, circle}, {Color{1, 0.8f, 0.1f, 0.7f}, c.shape}};
+    SpritePainter skipping(recipe.Width(), recipe.Height()), every(recipe.Width(), recipe.Height());
+    recipe.Paint(skipping);
+    for (const SpriteLayer& l : recipe.layers) {
+      const auto distance = [&](Vec2 p) { return l.shape.Distance(p); };
+      Vec2 lo, hi;
+      if (l.shape.Bounds(lo, hi))
+        every.Layer(distance, l.color, lo, hi);
+      else
+        every.Layer(distance, l.color);
+    }
+    int differing = 0;
+    for (int y = 0; y < recipe.Height(); ++y)
+      for (int x = 0; x < recipe.Width(); ++x) {
+        const Color a = skipping.At(x, y), b = every.At(x, y);
+        differing += a.r != b.r || a.g != b.g || a.b != b.b || a.a != b.a;
+      }
+    EXPECT_EQ(differing, 0);
+  }
+}
+
+// Channels go into the atlas rounded to the nearest byte, halves away from zero; the values just
+// either side of each half step are where a sum in single precision would round the wrong way.
+TEST(UiAssets, PaintedChannelsRoundToTheNearestByteAtEveryHalfStep) {
+  std::vector<float> values = {-0.25f, -0.0f, 0.0f, 1.0f, 1.5f};
+  for (int k = 0; k < 255; ++k) {
+    const float half = (k + 0.5f) / 255;
+    values.insert(values.end(), {std::nextafter(half, 0.0f), half, std::nextafter(half, 1.0f)});
+  }
+  values.push_back(std::nextafter(0.5f, 0.0f) / 255);  // times 255 just under a half
+  int wrong = 0;
+  for (const float v : values) {
+    SpritePainter painter(1, 1);
+    painter.Layer([](Vec2) { return -10.0f; }, Color{v, v, v, v});
+    std::uint8_t texel[4] = {};
+    painter.CopyTo(texel, 1, 0, 0);
+    const auto expected = static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+    for (const std::uint8_t b : texel) wrong += b != expected;
+    if (texel[3] != expected) ADD_FAILURE() << "channel " << v << " became " << int(texel[3]) << ", not " << int(expected);
+  }
+  EXPECT_EQ(wrong, 0);
 }
 
 TEST(UiAssets, SpritesArePlacedAtOnceAndPaintedWhenTheirAtlasIsFirstAskedFor) {
