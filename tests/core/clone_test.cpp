@@ -1,6 +1,8 @@
 // Cloning: deep copies of declared fields, remapped inner references, kept outer ones, placement.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "bench/alloc_counter.h"
 #include "platform/core/pool_containers.h"
 #include "tests/core/core_test_types.h"
@@ -159,9 +161,16 @@ TEST(Clone, ReservedClonesReachNoHeapAndTheReserveRunsNoStepAndSpendsNoObject) {
     EXPECT_GE(PoolAllocator::Available(storageBytes), 2 * kClones);
 
     const std::size_t before = bench::AllocationCount();
-    SceneObject* last = nullptr;
-    for (std::size_t i = 0; i < kClones; ++i) last = w.Clone(*tmpl, parent);
+    std::array<SceneObject*, kClones> clones{};
+    for (SceneObject*& c : clones) c = w.Clone(*tmpl, parent);
+    SceneObject* last = clones.back();
     EXPECT_EQ(bench::AllocationCount() - before, 0u);
+    // Their removal is asked for without the heap either (the first set is taken back later).
+    if (!parent) {
+      const std::size_t asked = bench::AllocationCount();
+      for (SceneObject* c : clones) w.Destroy(c, 10);
+      EXPECT_EQ(bench::AllocationCount() - asked, 0u);
+    }
     EXPECT_EQ(Stocked::created, static_cast<int>(2 * kClones));
     const auto* copy = last->Child(0)->GetComponent<Stocked>();
     ASSERT_NE(copy, nullptr);
